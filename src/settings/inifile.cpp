@@ -7,12 +7,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,20 +24,135 @@ std::atomic<qsizetype> WriteFaultAfter{-1};
 
 constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
 
-// The file's content without a leading byte-order mark, which some editors
-// add; empty when the file cannot be read.
-QByteArray ReadWholeFile(const QString& path, bool* bom = nullptr)
+QString NativePath(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void ThrowWriteFailure(const QString& path)
+{
+    throw std::runtime_error(QStringLiteral("Unable to write to %1").arg(NativePath(path)).toStdString());
+}
+
+// Retries a system call that a signal interrupted.
+template <typename F> auto Retrying(F call)
+{
+    decltype(call()) rc;
+    do
+        rc = call();
+    while (rc == -1 && errno == EINTR);
+    return rc;
+}
+
+class TFd final
+{
+public:
+    explicit TFd(int fd = -1) : FFd(fd) {}
+    ~TFd()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return FFd; }
+    // Closes now and tells whether the close succeeded; some file systems
+    // report a failed write only here.
+    bool Close()
+    {
+        const int fd = FFd;
+        FFd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int FFd;
+};
+
+struct TFileContent
+{
+    enum
+    {
+        Read,
+        Missing,
+        Unreadable,
+        NotRegular,
+        TooLarge
+    } Status = Missing;
+    QByteArray Bytes;
+};
+
+// Opens without blocking (a FIFO would wait for a writer) and reads only a
+// regular file of bounded size (a device such as /dev/zero never ends).
+TFileContent ReadFileContent(const QString& path)
+{
+    TFileContent result;
+    const TFd fd(Retrying(
+        [&] { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
+    if (fd.Get() < 0) {
+        result.Status =
+            errno == ENOENT || errno == ENOTDIR ? TFileContent::Missing : TFileContent::Unreadable;
+        return result;
+    }
+    struct stat st = {};
+    if (::fstat(fd.Get(), &st) != 0) {
+        result.Status = TFileContent::Unreadable;
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.Status = TFileContent::NotRegular;
+        return result;
+    }
+    if (st.st_size > MaxIniFileSize) {
+        result.Status = TFileContent::TooLarge;
+        return result;
+    }
+    // The file may grow while it is read; one byte over the limit tells.
+    QByteArray bytes(static_cast<qsizetype>(MaxIniFileSize) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < bytes.size()) {
+        const ssize_t n =
+            Retrying([&] { return ::read(fd.Get(), bytes.data() + size, bytes.size() - size); });
+        if (n < 0) {
+            result.Status = TFileContent::Unreadable;
+            return result;
+        }
+        if (n == 0)
+            break;
+        size += n;
+    }
+    if (size > MaxIniFileSize) {
+        result.Status = TFileContent::TooLarge;
+        return result;
+    }
+    bytes.truncate(size);
+    result.Status = TFileContent::Read;
+    result.Bytes = std::move(bytes);
+    return result;
+}
+
+// The content a read works on: empty for a missing or unreadable file, an
+// exception for a refused one.
+QByteArray ReadableContent(const QString& path)
+{
+    TFileContent file = ReadFileContent(path);
+    switch (file.Status) {
+    case TFileContent::Read:
+        return std::move(file.Bytes);
+    case TFileContent::Missing:
+    case TFileContent::Unreadable:
         return QByteArray();
-    QByteArray content = file.readAll();
-    const bool hasBom = content.startsWith(Utf8Bom);
-    if (bom)
-        *bom = hasBom;
-    if (hasBom)
-        content.remove(0, Utf8Bom.size());
-    return content;
+    case TFileContent::NotRegular:
+        throw std::runtime_error(QStringLiteral("The settings file %1 is not a regular file.")
+                                     .arg(NativePath(path))
+                                     .toStdString());
+    case TFileContent::TooLarge:
+        throw std::runtime_error(QStringLiteral("The settings file %1 is larger than %2 MiB.")
+                                     .arg(NativePath(path))
+                                     .arg(MaxIniFileSize / (1024 * 1024))
+                                     .toStdString());
+    }
+    return QByteArray();
 }
 
 bool IsBlank(char c)
@@ -50,9 +169,14 @@ QByteArrayView Trimmed(QByteArrayView s)
     return s;
 }
 
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 bool SameName(QByteArrayView a, const QByteArray& b)
 {
-    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+    return SameName(QString::fromUtf8(a), QString::fromUtf8(b));
 }
 
 // One line of the file, split where that helps.
@@ -85,7 +209,7 @@ TLine Classify(QByteArrayView raw)
     return {TLine::Key, Trimmed(line.first(eq)), Trimmed(line.sliced(eq + 1))};
 }
 
-QList<QByteArrayView> SplitLines(const QByteArray& content)
+QList<QByteArrayView> SplitLines(QByteArrayView content)
 {
     QList<QByteArrayView> lines;
     qsizetype start = 0;
@@ -93,49 +217,21 @@ QList<QByteArrayView> SplitLines(const QByteArray& content)
         qsizetype end = content.indexOf('\n', start);
         if (end < 0)
             end = content.size();
-        lines.append(QByteArrayView(content).sliced(start, end - start));
+        lines.append(content.sliced(start, end - start));
         start = end + 1;
     }
     return lines;
 }
 
-// The first value of `key` in the first section named `section`. Later
-// sections of the same name are not searched, as with the private-profile API.
-std::optional<QByteArray> FindValue(const QString& path, const QString& section, const QString& key)
-{
-    const QByteArray content = ReadWholeFile(path);
-    const QByteArray wantedSection = section.toUtf8();
-    const QByteArray wantedKey = key.toUtf8();
-    bool inSection = false;
-    bool sectionSeen = false;
-    for (const QByteArrayView raw : SplitLines(content)) {
-        const TLine line = Classify(raw);
-        if (line.kind == TLine::Section) {
-            if (sectionSeen)
-                return std::nullopt;
-            inSection = SameName(line.name, wantedSection);
-            sectionSeen = inSection;
-        } else if (line.kind == TLine::Key && inSection && SameName(line.name, wantedKey)) {
-            QByteArrayView value = line.value;
-            // A value written with surrounding quotes keeps its outer spaces.
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-                value = value.sliced(1, value.size() - 2);
-            return value.toByteArray();
-        }
-    }
-    return std::nullopt;
-}
-
 // Cut to the longest value a read returns, never inside a UTF-8 sequence.
-QByteArray Capped(QByteArray value)
+QByteArrayView Capped(QByteArrayView value)
 {
     if (value.size() <= MaxIniValueLength)
         return value;
     qsizetype cut = MaxIniValueLength;
     while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
         --cut;
-    value.truncate(cut);
-    return value;
+    return value.first(cut);
 }
 
 std::optional<std::int32_t> ParseInteger(QByteArrayView text)
@@ -172,12 +268,6 @@ QByteArray EncodedValue(const QString& value)
         !bytes.isEmpty() && (IsBlank(bytes.front()) || IsBlank(bytes.back()) ||
                              (bytes.size() >= 2 && bytes.front() == '"' && bytes.back() == '"'));
     return needsQuotes ? '"' + bytes + '"' : bytes;
-}
-
-[[noreturn]] void ThrowWriteFailure(const QString& path)
-{
-    throw std::runtime_error(
-        QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)).toStdString());
 }
 
 // The file's content with `key` set in `section`: an existing entry is
@@ -221,39 +311,140 @@ QByteArray WithKey(const QByteArray& content, const QByteArray& section, const Q
     return lines.join(eol) + eol;
 }
 
-void WriteKey(const QString& path, const QString& section, const QString& key, const QByteArray& value)
+QByteArray ContentWithKey(const QByteArray& file, const QString& section, const QString& key,
+                          const QByteArray& value)
 {
-    // A file that exists but cannot be read or is read-only is not replaced:
-    // the rewrite would drop every other setting, or override the user's wish.
-    const QFileInfo existing(path);
-    if (existing.exists() && (!existing.isReadable() || !existing.isWritable()))
-        ThrowWriteFailure(path);
-    bool bom = false;
-    const QByteArray content = ReadWholeFile(path, &bom);
-    QByteArray updated = WithKey(content, section.toUtf8(), key.toUtf8(), value);
+    const bool bom = file.startsWith(Utf8Bom);
+    QByteArray updated =
+        WithKey(bom ? file.sliced(Utf8Bom.size()) : file, section.toUtf8(), key.toUtf8(), value);
     if (bom)
         updated.prepend(Utf8Bom.toByteArray());
+    return updated;
+}
 
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        ThrowWriteFailure(path);
+// Where a write goes: a symbolic link (settings kept among version-controlled
+// dotfiles) is followed and its target replaced, as the link must survive.
+QString WriteTarget(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
 
-    // The new content goes to a temporary file that replaces the old one only
-    // when it is complete, so a crash mid-write leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        ThrowWriteFailure(path);
-    // The file may hold a proxy password.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+// Creates the missing folders of `dir` readable by the user alone, whatever
+// the umask: the settings may hold a proxy password.
+bool MakeFolder(const QString& dir)
+{
+    const QFileInfo info(dir);
+    if (info.isDir())
+        return true;
+    const QString parent = info.absolutePath();
+    if (parent != info.absoluteFilePath() && !MakeFolder(parent))
+        return false;
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    if (::mkdir(name.constData(), 0700) != 0)
+        return errno == EEXIST && QFileInfo(dir).isDir();
+    return ::chmod(name.constData(), 0700) == 0;
+}
 
+// An advisory lock on a companion file that serialises each read-change-write
+// of the settings file among threads and processes. The lock file stays: removing
+// it would let a waiting writer lock a file that no longer has the name.
+class TIniLock final
+{
+public:
+    explicit TIniLock(const QString& settingsPath)
+    {
+        const QByteArray name = QFile::encodeName(settingsPath + QStringLiteral(".lock"));
+        int fd = Retrying(
+            [&] { return ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600); });
+        if (fd < 0 && errno == EACCES)
+            fd = Retrying([&] { return ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); });
+        if (fd < 0)
+            return;
+        if (Retrying([&] { return ::flock(fd, LOCK_EX); }) != 0) {
+            ::close(fd);
+            return;
+        }
+        FFd = fd;
+    }
+    ~TIniLock()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TIniLock(const TIniLock&) = delete;
+    TIniLock& operator=(const TIniLock&) = delete;
+    bool Held() const { return FFd >= 0; }
+
+private:
+    int FFd = -1;
+};
+
+bool WriteAll(int fd, QByteArrayView bytes)
+{
     const qsizetype fault = WriteFaultAfter.exchange(-1);
     if (fault >= 0) {
-        file.write(updated.first(qMin(fault, updated.size())));
-        file.cancelWriting();
-        file.commit();
-        ThrowWriteFailure(path);
+        WriteAll(fd, bytes.first(qMin(fault, bytes.size())));
+        errno = ENOSPC;
+        return false;
     }
-    if (file.write(updated) != updated.size() || !file.commit())
+    while (!bytes.isEmpty()) {
+        const ssize_t n =
+            Retrying([&] { return ::write(fd, bytes.data(), static_cast<size_t>(bytes.size())); });
+        if (n <= 0)
+            return false;
+        bytes = bytes.sliced(n);
+    }
+    return true;
+}
+
+// Writes the new content to a temporary file beside the old one and renames
+// it over the old one only when every byte is on disk, so a full disk or a
+// crash leaves the old file whole. Every step is checked: a buffered writer
+// can report success although its last flush failed.
+bool ReplaceFile(const QString& target, const QByteArray& content)
+{
+    QByteArray temporary = QFile::encodeName(target) + ".XXXXXX";
+    // mkostemp creates the file with mode 0600: it may hold a proxy password.
+    TFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.Get() < 0)
+        return false;
+    bool ok = ::fchmod(fd.Get(), 0600) == 0 && WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0;
+    ok = fd.Close() && ok;
+    if (ok)
+        ok = ::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0;
+    if (!ok) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const TFd dir(::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                         O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0)
+        ::fsync(dir.Get());
+    return true;
+}
+
+void WriteKey(const QString& path, const QString& section, const QString& key, const QByteArray& value)
+{
+    const QString target = WriteTarget(path);
+    if (!MakeFolder(QFileInfo(target).absolutePath()))
+        ThrowWriteFailure(path);
+    const TIniLock lock(target);
+    if (!lock.Held())
+        ThrowWriteFailure(path);
+
+    // A file that cannot be read, is read-only or was refused for reading is
+    // not replaced: the rewrite would drop every other setting, or override
+    // the user's wish.
+    const TFileContent existing = ReadFileContent(target);
+    if (existing.Status != TFileContent::Read && existing.Status != TFileContent::Missing)
+        ThrowWriteFailure(path);
+    if (existing.Status == TFileContent::Read && !QFileInfo(target).isWritable())
+        ThrowWriteFailure(path);
+    if (!ReplaceFile(target, ContentWithKey(existing.Bytes, section, key, value)))
         ThrowWriteFailure(path);
 }
 
@@ -264,23 +455,92 @@ void SetIniWriteFaultForTesting(qsizetype bytes)
     WriteFaultAfter = bytes;
 }
 
+QByteArray IniContentWithKey(const QByteArray& content, const QString& section, const QString& key,
+                             const QString& value)
+{
+    return ContentWithKey(content, section, key, EncodedValue(value));
+}
+
+TIniSnapshot TIniSnapshot::Read(const QString& path)
+{
+    return FromBytes(ReadableContent(path));
+}
+
+TIniSnapshot TIniSnapshot::FromBytes(const QByteArray& content)
+{
+    TIniSnapshot snapshot;
+    // Some editors add a byte-order mark.
+    snapshot.FContent = content.startsWith(Utf8Bom) ? content.sliced(Utf8Bom.size()) : content;
+    const QByteArrayView all(snapshot.FContent);
+    for (const QByteArrayView raw : SplitLines(all)) {
+        const TLine line = Classify(raw);
+        if (line.kind == TLine::Other)
+            continue;
+        TEntry entry;
+        entry.FIsSection = line.kind == TLine::Section;
+        entry.FName = QString::fromUtf8(line.name);
+        if (!entry.FIsSection) {
+            QByteArrayView value = line.value;
+            // A value written with surrounding quotes keeps its outer spaces.
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.sliced(1, value.size() - 2);
+            entry.FValueStart = value.data() - all.data();
+            entry.FValueLength = value.size();
+        }
+        snapshot.FEntries.append(std::move(entry));
+    }
+    return snapshot;
+}
+
+// The first entry of `key` in the first section named `section`. Later
+// sections of the same name are not searched, as with the private-profile API.
+const TIniSnapshot::TEntry* TIniSnapshot::Find(const QString& section, const QString& key) const
+{
+    qsizetype i = 0;
+    while (i < FEntries.size() && !(FEntries[i].FIsSection && SameName(FEntries[i].FName, section)))
+        ++i;
+    for (++i; i < FEntries.size() && !FEntries[i].FIsSection; ++i) {
+        if (SameName(FEntries[i].FName, key))
+            return &FEntries[i];
+    }
+    return nullptr;
+}
+
+QString TIniSnapshot::ReadString(const QString& section, const QString& key) const
+{
+    const TEntry* entry = Find(section, key);
+    if (!entry)
+        return QString();
+    return QString::fromUtf8(
+        Capped(QByteArrayView(FContent).sliced(entry->FValueStart, entry->FValueLength)));
+}
+
+std::int32_t TIniSnapshot::ReadInteger(const QString& section, const QString& key) const
+{
+    const TEntry* entry = Find(section, key);
+    if (!entry)
+        return 0;
+    return ParseInteger(QByteArrayView(FContent).sliced(entry->FValueStart, entry->FValueLength)).value_or(0);
+}
+
+bool TIniSnapshot::ReadBool(const QString& section, const QString& key) const
+{
+    return ReadInteger(section, key) != 0;
+}
+
 QString ReadStringKey(const QString& path, const QString& section, const QString& key)
 {
-    const std::optional<QByteArray> value = FindValue(path, section, key);
-    return value ? QString::fromUtf8(Capped(*value)) : QString();
+    return TIniSnapshot::Read(path).ReadString(section, key);
 }
 
 std::int32_t ReadIntegerKey(const QString& path, const QString& section, const QString& key)
 {
-    const std::optional<QByteArray> value = FindValue(path, section, key);
-    if (!value)
-        return 0;
-    return ParseInteger(QByteArrayView(*value)).value_or(0);
+    return TIniSnapshot::Read(path).ReadInteger(section, key);
 }
 
 bool ReadBoolKey(const QString& path, const QString& section, const QString& key)
 {
-    return ReadIntegerKey(path, section, key) != 0;
+    return TIniSnapshot::Read(path).ReadBool(section, key);
 }
 
 void WriteStringKey(const QString& path, const QString& section, const QString& key, const QString& value)

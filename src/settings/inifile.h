@@ -1,17 +1,25 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
 
 // Key access to the settings file with the private-profile rules: section and
 // key names match without regard to case, the first occurrence wins, a value
-// read is at most 2047 bytes, a missing file reads as empty. Each call opens
-// and closes the file, so every write is on disk at once and every read sees
-// the current content.
+// read is at most 2047 bytes, a missing or unreadable file reads as empty.
+// Each call opens and closes the file, so every write is on disk at once and
+// every read sees the current content.
+//
+// Only a regular file of at most MaxIniFileSize bytes is read: anything else
+// (a device, a FIFO, a huge file) makes a read throw std::runtime_error with a
+// message naming the file, and is never written over.
 //
 // Writes replace the file atomically and create it readable by its owner only
-// (it may hold a proxy password). A failed write throws std::runtime_error
-// with the message "Unable to write to <path>".
+// (it may hold a proxy password). Writers in different threads or processes
+// take turns, so none loses another's key. A failed write throws
+// std::runtime_error with the message "Unable to write to <path>" and leaves
+// the old file as it was.
 
 bool ReadBoolKey(const QString& path, const QString& section, const QString& key);
 std::int32_t ReadIntegerKey(const QString& path, const QString& section, const QString& key);
@@ -23,3 +31,35 @@ void WriteStringKey(const QString& path, const QString& section, const QString& 
 
 // The longest value a read returns, in bytes of the file's text.
 inline constexpr int MaxIniValueLength = 2047;
+
+// The largest settings file read; far above what the program writes.
+inline constexpr qint64 MaxIniFileSize = 1024 * 1024;
+
+// The file read once, for looking up many keys by the same rules as the
+// functions above: Read(path).ReadString(s, k) equals ReadStringKey(path, s, k).
+class TIniSnapshot final
+{
+public:
+    // Throws std::runtime_error as the key reads do for a refused file.
+    static TIniSnapshot Read(const QString& path);
+    // The content of a file, byte-order mark included if there is one.
+    static TIniSnapshot FromBytes(const QByteArray& content);
+
+    bool ReadBool(const QString& section, const QString& key) const;
+    std::int32_t ReadInteger(const QString& section, const QString& key) const;
+    QString ReadString(const QString& section, const QString& key) const;
+
+private:
+    struct TEntry
+    {
+        bool FIsSection = false;
+        QString FName;
+        qsizetype FValueStart = 0;
+        qsizetype FValueLength = 0;
+    };
+
+    const TEntry* Find(const QString& section, const QString& key) const;
+
+    QByteArray FContent;
+    QList<TEntry> FEntries;
+};
