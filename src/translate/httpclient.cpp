@@ -63,6 +63,9 @@ struct THttpClient::TImpl
     std::string FReferer;
     std::chrono::milliseconds FConnectTimeout{30'000};
     std::chrono::milliseconds FStallTimeout{60'000};
+    std::chrono::milliseconds FRequestTimeout{120'000};
+    long FMinSpeed = 16;
+    std::chrono::seconds FMinSpeedPeriod{60};
     qsizetype FMaxAnswer = qsizetype{32} * 1024 * 1024;
 
     std::atomic<bool> FAborted{false};
@@ -137,6 +140,9 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
     std::string userAgent;
     std::string referer;
     std::chrono::milliseconds connectTimeout;
+    std::chrono::milliseconds requestTimeout;
+    long minSpeed = 0;
+    std::chrono::seconds minSpeedPeriod;
     {
         std::lock_guard lock(FConfigMutex);
         proxy = FProxy;
@@ -145,6 +151,9 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
         userAgent = FUserAgent;
         referer = FReferer;
         connectTimeout = FConnectTimeout;
+        requestTimeout = FRequestTimeout;
+        minSpeed = FMinSpeed;
+        minSpeedPeriod = FMinSpeedPeriod;
         FStallLimit = FStallTimeout;
         FAnswerLimit = FMaxAnswer;
     }
@@ -159,36 +168,59 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
     FLastProgress = Clock::now();
 
     CURL* c = FCurl;
+    // However the call ends, the handle keeps no pointer into its buffers.
+    struct TResetOnExit
+    {
+        CURL* FCurl;
+        ~TResetOnExit()
+        {
+            curl_easy_setopt(FCurl, CURLOPT_ERRORBUFFER, nullptr);
+            curl_easy_setopt(FCurl, CURLOPT_HTTPHEADER, nullptr);
+            curl_easy_setopt(FCurl, CURLOPT_POSTFIELDS, nullptr);
+            curl_easy_setopt(FCurl, CURLOPT_CAINFO_BLOB, nullptr);
+        }
+    } resetOnExit{c};
+    // An option libcurl refuses (a value out of its range, no memory) would
+    // otherwise leave the previous request's value in place.
+    const auto SetOption = [c](CURLoption option, auto value) {
+        const CURLcode rc = curl_easy_setopt(c, option, value);
+        if (rc != CURLE_OK)
+            throw THttpError(std::string("Unable to prepare the request: ") + curl_easy_strerror(rc));
+    };
     const std::string urlText = url.toStdString();
-    curl_easy_setopt(c, CURLOPT_URL, urlText.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    SetOption(CURLOPT_URL, urlText.c_str());
+    SetOption(CURLOPT_PROTOCOLS_STR, "http,https");
+    SetOption(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    SetOption(CURLOPT_FOLLOWLOCATION, 0L);
+    SetOption(CURLOPT_NOSIGNAL, 1L);
     // An aborted request must not wait for a hanging name lookup to finish.
-    curl_easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.FList);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, userAgent.empty() ? nullptr : userAgent.c_str());
-    curl_easy_setopt(c, CURLOPT_REFERER, referer.empty() ? nullptr : referer.c_str());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &TImpl::OnWrite);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &TImpl::OnHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &TImpl::OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    SetOption(CURLOPT_QUICK_EXIT, 1L);
+    SetOption(CURLOPT_HTTPHEADER, headers.FList);
+    SetOption(CURLOPT_USERAGENT, userAgent.empty() ? nullptr : userAgent.c_str());
+    SetOption(CURLOPT_REFERER, referer.empty() ? nullptr : referer.c_str());
+    SetOption(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
+    // A server that drips its answer keeps the stall timer quiet; these end it.
+    SetOption(CURLOPT_TIMEOUT_MS, static_cast<long>(requestTimeout.count()));
+    SetOption(CURLOPT_LOW_SPEED_LIMIT, minSpeed);
+    SetOption(CURLOPT_LOW_SPEED_TIME, static_cast<long>(minSpeedPeriod.count()));
+    SetOption(CURLOPT_WRITEFUNCTION, &TImpl::OnWrite);
+    SetOption(CURLOPT_WRITEDATA, this);
+    SetOption(CURLOPT_HEADERFUNCTION, &TImpl::OnHeader);
+    SetOption(CURLOPT_HEADERDATA, this);
+    SetOption(CURLOPT_NOPROGRESS, 0L);
+    SetOption(CURLOPT_XFERINFOFUNCTION, &TImpl::OnProgress);
+    SetOption(CURLOPT_XFERINFODATA, this);
     if (!FTrustBundle.isEmpty()) {
         curl_blob blob{FTrustBundle.data(), static_cast<size_t>(FTrustBundle.size()), CURL_BLOB_NOCOPY};
-        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+        SetOption(CURLOPT_CAINFO_BLOB, &blob);
     }
 
     if (postBody) {
-        curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, postBody->constData());
+        SetOption(CURLOPT_POST, 1L);
+        SetOption(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+        SetOption(CURLOPT_POSTFIELDS, postBody->constData());
     } else {
-        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        SetOption(CURLOPT_HTTPGET, 1L);
     }
 
     // An empty proxy string also keeps libcurl from taking one from the
@@ -196,23 +228,19 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
     const std::string proxyHost = proxy.Server.toStdString();
     const std::string proxyUser = proxy.UserName.toStdString();
     const std::string proxyPassword = proxy.Password.toStdString();
-    curl_easy_setopt(c, CURLOPT_PROXY, proxyHost.c_str());
-    curl_easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(proxy.Port));
-    curl_easy_setopt(c, CURLOPT_HTTPPROXYTUNNEL, 1L);
-    curl_easy_setopt(c, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxyUser.c_str());
-    curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxyPassword.c_str());
+    SetOption(CURLOPT_PROXY, proxyHost.c_str());
+    SetOption(CURLOPT_PROXYPORT, static_cast<long>(proxy.Port));
+    SetOption(CURLOPT_HTTPPROXYTUNNEL, 1L);
+    SetOption(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    SetOption(CURLOPT_PROXYUSERNAME, proxyUser.c_str());
+    SetOption(CURLOPT_PROXYPASSWORD, proxyPassword.c_str());
     // More than one allowed method makes libcurl wait for the proxy's 407
     // before it sends any credentials.
-    curl_easy_setopt(c, CURLOPT_PROXYAUTH, static_cast<unsigned long>(CURLAUTH_ANY));
+    SetOption(CURLOPT_PROXYAUTH, static_cast<unsigned long>(CURLAUTH_ANY));
 
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    SetOption(CURLOPT_ERRORBUFFER, errorText);
     const CURLcode rc = curl_easy_perform(c);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
-    curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, nullptr);
 
     long osErrno = 0;
     curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &osErrno);
@@ -319,6 +347,19 @@ void THttpClient::SetStallTimeout(std::chrono::milliseconds timeout)
 {
     std::lock_guard lock(FImpl->FConfigMutex);
     FImpl->FStallTimeout = timeout;
+}
+
+void THttpClient::SetRequestTimeout(std::chrono::milliseconds timeout)
+{
+    std::lock_guard lock(FImpl->FConfigMutex);
+    FImpl->FRequestTimeout = timeout;
+}
+
+void THttpClient::SetMinTransferSpeed(long bytesPerSecond, std::chrono::seconds period)
+{
+    std::lock_guard lock(FImpl->FConfigMutex);
+    FImpl->FMinSpeed = bytesPerSecond;
+    FImpl->FMinSpeedPeriod = period;
 }
 
 void THttpClient::SetMaxAnswerSize(qsizetype bytes)

@@ -74,10 +74,14 @@ public:
     TProxySettings Proxy() const override;
     void Abort() override;
 
-    // Limits against a silent or endless server. Defaults: 30 s to connect,
-    // 60 s without a byte of the answer, 32 MiB of answer.
+    // Limits against a silent, slow or endless server. Defaults: 30 s to
+    // connect, 60 s without a byte of the answer, 120 s for the whole request,
+    // at least 16 bytes a second over any 60 s, 32 MiB of answer. A time limit
+    // ends the request with HttpFailures::TimedOut.
     void SetConnectTimeout(std::chrono::milliseconds timeout);
     void SetStallTimeout(std::chrono::milliseconds timeout);
+    void SetRequestTimeout(std::chrono::milliseconds timeout);
+    void SetMinTransferSpeed(long bytesPerSecond, std::chrono::seconds period);
     void SetMaxAnswerSize(qsizetype bytes);
 
     // The Referer sent with every request.

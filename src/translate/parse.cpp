@@ -3,6 +3,7 @@
 #include "translate/httpclient.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -89,16 +90,25 @@ TParseResult Failed(const QString& error)
     return TParseResult{QString(), error};
 }
 
-// The service's rate limiting answers; they mean the same to the user as 403.
-bool IsRateLimitStatusLine(std::string_view line)
+// A status line of a refusal (403) or of rate limiting (429, 503): they mean
+// the same to the user, whatever the HTTP version or the reason phrase.
+bool IsRefusalStatusLine(std::string_view line)
 {
-    for (const std::string_view prefix :
-         {std::string_view("HTTP/1.1 429"), std::string_view("HTTP/1.1 503")}) {
-        if (line.substr(0, prefix.size()) == prefix &&
-            (line.size() == prefix.size() || line[prefix.size()] == ' '))
-            return true;
-    }
-    return false;
+    const std::string_view http = "HTTP/";
+    if (line.substr(0, http.size()) != http)
+        return false;
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos)
+        return false;
+    const std::string_view version = line.substr(http.size(), space - http.size());
+    if (version.empty() || version.size() > 3 || !std::all_of(version.begin(), version.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == '.';
+        }))
+        return false;
+    const std::string_view code = line.substr(space + 1, 3);
+    if (line.size() > space + 4 && line[space + 4] != ' ')
+        return false;
+    return code == "403" || code == "429" || code == "503";
 }
 
 TParseResult ParseUtf8(std::string_view text)
@@ -107,7 +117,7 @@ TParseResult ParseUtf8(std::string_view text)
         return Failed(ResultErrors::ConnectionClosed);
     if (text == HttpFailures::TimedOut)
         return Failed(ResultErrors::TimedOut);
-    if (text == "HTTP/1.1 403 Forbidden" || IsRateLimitStatusLine(text))
+    if (IsRefusalStatusLine(text))
         return Failed(ResultErrors::EngineDisabled);
 
     const std::optional<json> answer = ReadJson(text);

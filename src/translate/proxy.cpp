@@ -51,6 +51,13 @@ void ApplyProxySettings(IHttpClient& http, const TParams& params)
         throw std::runtime_error(
             QStringLiteral("'%1' is not a valid integer value").arg(params.Port).toStdString());
     }
+    // libcurl would take 0 as its default port 1080 and refuse values beyond
+    // 65535 only when the request starts.
+    if (port < 1 || port > 65535) {
+        http.SetProxy(proxy);
+        throw std::runtime_error(
+            QStringLiteral("'%1' is not a valid port number (1-65535)").arg(params.Port).toStdString());
+    }
     proxy.Port = port;
     proxy.UserName = params.UserName;
     proxy.Password = params.Password;

@@ -8,6 +8,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 
 QByteArray TRecordedRequest::Header(const QByteArray& name) const
@@ -48,6 +49,14 @@ TReply TReply::Closed()
 {
     TReply r;
     r.Action = CloseWithoutAnswer;
+    return r;
+}
+
+TReply TReply::Dripping(const TReply& reply, int intervalMs)
+{
+    TReply r = reply;
+    r.Action = Drip;
+    r.DripIntervalMs = intervalMs;
     return r;
 }
 
@@ -161,6 +170,19 @@ protected:
                     return;
                 if (reply.Action == TReply::CloseWithoutAnswer) {
                     socket->disconnectFromHost();
+                    return;
+                }
+                if (reply.Action == TReply::Drip) {
+                    auto* timer = new QTimer(socket);
+                    auto sent = std::make_shared<qsizetype>(0);
+                    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, sent, reply] {
+                        if (*sent >= reply.Bytes.size()) {
+                            timer->stop();
+                            return;
+                        }
+                        socket->write(reply.Bytes.sliced((*sent)++, 1));
+                    });
+                    timer->start(reply.DripIntervalMs);
                     return;
                 }
                 socket->write(reply.Bytes);

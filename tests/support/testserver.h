@@ -30,11 +30,14 @@ struct TReply
     {
         Send,
         CloseWithoutAnswer,
-        NeverAnswer
+        NeverAnswer,
+        Drip
     };
     Kind Action = Send;
     QByteArray Bytes;
     bool CloseAfter = false;
+    // Drip: the pause before each byte, in milliseconds.
+    int DripIntervalMs = 0;
 
     static TReply Json(const QByteArray& body);
     // Takes the request and never answers it.
@@ -42,6 +45,9 @@ struct TReply
     // Closes the connection without a byte of answer.
     static TReply Closed();
     static TReply Status(const QByteArray& statusLine, const QByteArray& body = QByteArray());
+    // Sends `reply` one byte at a time, `intervalMs` apart, as a slow or
+    // hostile server might.
+    static TReply Dripping(const TReply& reply, int intervalMs);
 };
 
 using TRequestHandler = std::function<TReply(const TRecordedRequest&)>;

@@ -48,6 +48,9 @@ private slots:
     void failures();
     void refusedConnectionIsNoKnownText();
     void stalledAnswerTimesOut();
+    void drippingAnswerEnds_data();
+    void drippingAnswerEnds();
+    void refusedOptionFailsTheRequest();
     void connectionAttemptTimesOut();
     void abortEndsARunningRequest();
     void proxyTunnelAuthenticatesOnlyWhenAsked();
@@ -142,6 +145,12 @@ void TestHttpClient::failures_data()
                          << QStringLiteral("HTTP/1.1 403 Forbidden") << ResultErrors::EngineDisabled;
     QTest::newRow("429") << TReply::Status("HTTP/1.1 429 Too Many Requests")
                          << QStringLiteral("HTTP/1.1 429 Too Many Requests") << ResultErrors::EngineDisabled;
+    QTest::newRow("403 from HTTP/1.0, own phrase")
+        << TReply::Status("HTTP/1.0 403 Request Refused") << QStringLiteral("HTTP/1.0 403 Request Refused")
+        << ResultErrors::EngineDisabled;
+    QTest::newRow("429 from HTTP/1.0")
+        << TReply::Status("HTTP/1.0 429 Slow Down") << QStringLiteral("HTTP/1.0 429 Slow Down")
+        << ResultErrors::EngineDisabled;
     QTest::newRow("500") << TReply::Status("HTTP/1.1 500 Internal Server Error")
                          << QStringLiteral("HTTP/1.1 500 Internal Server Error") << ResultErrors::ParseFailed;
     QTest::newRow("redirect not followed")
@@ -198,6 +207,48 @@ void TestHttpClient::stalledAnswerTimesOut()
     http.PrepareRequestHeaders();
     http.SetStallTimeout(std::chrono::milliseconds(300));
     QCOMPARE(FailureOf(http, TranslateUrl(server)), QString::fromLatin1(HttpFailures::TimedOut));
+}
+
+void TestHttpClient::drippingAnswerEnds_data()
+{
+    QTest::addColumn<int>("requestTimeoutMs");
+    QTest::addColumn<int>("minSpeed");
+    QTest::newRow("overall deadline") << 1500 << 0;
+    QTest::newRow("minimum speed") << 60'000 << 100;
+}
+
+// A byte every 200 ms keeps the stall timer quiet for ever; the overall
+// deadline or the minimum speed must end the request.
+void TestHttpClient::drippingAnswerEnds()
+{
+    QFETCH(int, requestTimeoutMs);
+    QFETCH(int, minSpeed);
+
+    TTestHttpsServer server;
+    server.AnswerAlways(TReply::Dripping(TReply::Json(QByteArray(1000, ' ') + R"([[["ok"]]])"), 200));
+    THttpClient http;
+    http.PrepareRequestHeaders();
+    http.SetStallTimeout(std::chrono::milliseconds(1000));
+    http.SetRequestTimeout(std::chrono::milliseconds(requestTimeoutMs));
+    http.SetMinTransferSpeed(minSpeed, std::chrono::seconds(1));
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(FailureOf(http, TranslateUrl(server)), QString::fromLatin1(HttpFailures::TimedOut));
+    QVERIFY(timer.elapsed() < 30'000);
+}
+
+void TestHttpClient::refusedOptionFailsTheRequest()
+{
+    TTestHttpsServer server;
+    THttpClient http;
+    http.PrepareRequestHeaders();
+    http.SetProxy({QStringLiteral("127.0.0.1"), 70000, QString(), QString()});
+    const QString text = FailureOf(http, TranslateUrl(server));
+    QVERIFY2(text.startsWith(QStringLiteral("Unable to prepare the request: ")), qPrintable(text));
+    QVERIFY(server.Requests().isEmpty());
+    // Nothing of the refused request stays behind.
+    http.SetProxy({});
+    QCOMPARE(http.Get(TranslateUrl(server)), QByteArray(R"([[["ok",null]]])"));
 }
 
 void TestHttpClient::connectionAttemptTimesOut()

@@ -34,7 +34,18 @@ void TestParse::failureTexts_data()
     QTest::newRow("timed out, lone LF")
         << QStringLiteral("Socket Error # 10060\nConnection timed out.") << parseFailed;
     QTest::newRow("403") << QStringLiteral("HTTP/1.1 403 Forbidden") << ResultErrors::EngineDisabled;
-    QTest::newRow("403 from HTTP/1.0") << QStringLiteral("HTTP/1.0 403 Forbidden") << parseFailed;
+    QTest::newRow("403 from HTTP/1.0")
+        << QStringLiteral("HTTP/1.0 403 Forbidden") << ResultErrors::EngineDisabled;
+    QTest::newRow("403, other phrase")
+        << QStringLiteral("HTTP/1.1 403 Access Denied") << ResultErrors::EngineDisabled;
+    QTest::newRow("403, no phrase") << QStringLiteral("HTTP/1.1 403") << ResultErrors::EngineDisabled;
+    QTest::newRow("429 from HTTP/1.0")
+        << QStringLiteral("HTTP/1.0 429 Too Many Requests") << ResultErrors::EngineDisabled;
+    QTest::newRow("503 from HTTP/2") << QStringLiteral("HTTP/2 503") << ResultErrors::EngineDisabled;
+    QTest::newRow("4030 is not 403") << QStringLiteral("HTTP/1.1 4030 Odd") << parseFailed;
+    QTest::newRow("not at the start") << QStringLiteral(" HTTP/1.1 403 Forbidden") << parseFailed;
+    QTest::newRow("no version") << QStringLiteral("HTTP/ 403 Forbidden") << parseFailed;
+    QTest::newRow("404") << QStringLiteral("HTTP/1.1 404 Not Found") << parseFailed;
     QTest::newRow("429") << QStringLiteral("HTTP/1.1 429 Too Many Requests") << ResultErrors::EngineDisabled;
     QTest::newRow("429, other phrase")
         << QStringLiteral("HTTP/1.1 429 Slow Down") << ResultErrors::EngineDisabled;
@@ -110,6 +121,7 @@ void TestParse::bytesAndTextAgree()
         R"([[["Hallo ",""],["Welt"]]])",
         "Connection Closed Gracefully.",
         "HTTP/1.1 403 Forbidden",
+        "HTTP/1.0 429 Slow Down",
         "[[[\"\xC3\x28\"]]]",
         "not json",
         R"(["[[\"x\"]]"])",

@@ -28,6 +28,8 @@ private slots:
     void noProxyClearsEverything();
     void badPortKeepsEarlierValues_data();
     void badPortKeepsEarlierValues();
+    void portOutOfRangeIsRefused_data();
+    void portOutOfRangeIsRefused();
     void portForms_data();
     void portForms();
 };
@@ -74,6 +76,33 @@ void TestProxy::badPortKeepsEarlierValues()
     }
     QCOMPARE(http.FProxy,
              (TProxySettings{QStringLiteral("10.0.0.1"), 3128, QStringLiteral("u"), QStringLiteral("pw")}));
+}
+
+void TestProxy::portOutOfRangeIsRefused_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::newRow("zero") << QStringLiteral("0");
+    QTest::newRow("negative") << QStringLiteral("-1");
+    QTest::newRow("above 65535") << QStringLiteral("70000");
+    QTest::newRow("hex above 65535") << QStringLiteral("0x10000");
+}
+
+void TestProxy::portOutOfRangeIsRefused()
+{
+    QFETCH(QString, port);
+    TFakeHttpClient http;
+    http.FProxy = {QStringLiteral("old"), 3128, QStringLiteral("u"), QStringLiteral("pw")};
+    try {
+        ApplyProxySettings(http, Manual(QStringLiteral("10.0.0.1"), port, QStringLiteral("new")));
+        QFAIL("the port was taken");
+    } catch (const std::runtime_error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()),
+                 QStringLiteral("'%1' is not a valid port number (1-65535)").arg(port));
+    }
+    QCOMPARE(http.FProxy,
+             (TProxySettings{QStringLiteral("10.0.0.1"), 3128, QStringLiteral("u"), QStringLiteral("pw")}));
+    ApplyProxySettings(http, Manual(QStringLiteral("10.0.0.1"), QStringLiteral("65535")));
+    QCOMPARE(http.FProxy.Port, 65535);
 }
 
 void TestProxy::portForms_data()
