@@ -2,10 +2,10 @@
 
 #include "app/alignlayout.h"
 #include "app/artwork.h"
+#include "app/busyanimation.h"
 #include "app/clicklabel.h"
 #include "app/messagebox.h"
 #include "app/product.h"
-#include "app/startup.h"
 #include "lang/uistrings.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
@@ -17,16 +17,13 @@
 #include "translate/translatejob.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
-#include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMovie>
 #include <QPushButton>
-#include <QResource>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QStatusBar>
@@ -34,66 +31,6 @@
 #include <QToolButton>
 #include <algorithm>
 #include <exception>
-#include <functional>
-#include <stdexcept>
-
-namespace {
-
-using TAlign = TAlignLayout::TAlign;
-
-constexpr int TopHeight = 60;
-constexpr int RuleHeight = 2;
-constexpr int HalfHeaderHeight = 41;
-constexpr int BottomHeight = 41;
-constexpr int BarHeight = 22;
-constexpr int DesignFromHeight = 185;
-
-QSize DesignClientSize()
-{
-    return TfrmMain::DesignOuterSize - TfrmMain::FrameAllowance;
-}
-
-template <typename T> T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QWidget* MakePanel(QWidget* parent, const char* name, QSize designSize)
-{
-    auto* panel = Named(new QWidget(parent), name);
-    new TAlignLayout(panel, designSize);
-    return panel;
-}
-
-TAlignLayout* LayoutOf(QWidget* panel)
-{
-    return static_cast<TAlignLayout*>(panel->layout());
-}
-
-QLabel* MakeBoldLabel(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* label = Named(new QLabel(caption, parent), name);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
-QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& art)
-{
-    auto* action = Named(menu->addAction(caption), name);
-    if (!art.isEmpty())
-        action->setIcon(ArtIcon(art));
-    return action;
-}
-
-QAction* AddSeparator(QMenu* menu, const char* name)
-{
-    return Named(menu->addSeparator(), name);
-}
-
-} // namespace
 
 TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
 {
@@ -111,7 +48,6 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
 TfrmMain::~TfrmMain()
 {
     EndRunningJob();
-    SetPaneFontHook(nullptr);
 }
 
 void TfrmMain::EndRunningJob()
@@ -124,194 +60,9 @@ void TfrmMain::EndRunningJob()
     delete FJob.data();
 }
 
-void TfrmMain::BuildControls()
-{
-    const QSize client = DesignClientSize();
-    FClientLayout = new TAlignLayout(this, client);
-    const int width = client.width();
-    const int toHeight =
-        client.height() - TopHeight - RuleHeight - DesignFromHeight - BottomHeight - BarHeight;
-
-    // Banner strip.
-    pnlTop = MakePanel(this, "pnlTop", {width, TopHeight});
-    TntImage1 = Named(new QLabel(pnlTop), "TntImage1");
-    TntImage1->setPixmap(ArtPixmap(QStringLiteral("banner"), {260, 60}, devicePixelRatio()));
-    LayoutOf(pnlTop)->AddPlaced(TntImage1, {0, 0, 260, 60});
-    imgHelp = Named(new TClickLabel(pnlTop), "imgHelp");
-    imgHelp->setPixmap(ArtPixmap(QStringLiteral("help"), {16, 16}, devicePixelRatio()));
-    LayoutOf(pnlTop)->AddPlaced(imgHelp, {653, 23, 16, 16}, TAlignLayout::akTop | TAlignLayout::akRight);
-    labHelp = Named(new TClickLabel(pnlTop), "labHelp");
-    labHelp->setText(QStringLiteral("Help"));
-    labHelp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LayoutOf(pnlTop)->AddPlaced(labHelp, {672, 23, 24, 14}, TAlignLayout::akTop | TAlignLayout::akRight);
-
-    TntBevel1 = Named(new QFrame(this), "TntBevel1");
-    TntBevel1->setFrameShape(QFrame::HLine);
-    TntBevel1->setFrameShadow(QFrame::Sunken);
-
-    // Source half.
-    pnlFrom = MakePanel(this, "pnlFrom", {width, DesignFromHeight});
-    Panel6 = MakePanel(pnlFrom, "Panel6", {width, HalfHeaderHeight});
-    labFrom = MakeBoldLabel(Panel6, "labFrom", QStringLiteral("Translate from :"));
-    LayoutOf(Panel6)->AddPlaced(labFrom, {15, 12, 97, 14});
-    cmbFromLang = Named(new QComboBox(Panel6), "cmbFromLang");
-    LayoutOf(Panel6)->AddPlaced(cmbFromLang, {121, 9, 192, 22});
-    pnl5 = MakePanel(Panel6, "pnl5", {23, HalfHeaderHeight});
-    pnl2 = MakePanel(Panel6, "pnl2", {160, HalfHeaderHeight});
-    LayoutOf(Panel6)->AddAligned(pnl5, TAlign::Right, 23);
-    LayoutOf(Panel6)->AddAligned(pnl2, TAlign::Right, 160);
-    btnOpen =
-        AddToolButton(pnl2, "btnOpen", {14, 8}, QStringLiteral("Open"), QStringLiteral("open"), SourcePane);
-    btnClear = AddToolButton(pnl2, "btnClear", {43, 8}, QStringLiteral("Clear"), QStringLiteral("clear"),
-                             SourcePane);
-    btnSave =
-        AddToolButton(pnl2, "btnSave", {73, 8}, QStringLiteral("Save"), QStringLiteral("save"), SourcePane);
-    btnCopy = AddToolButton(pnl2, "btnCopy", {103, 8}, QStringLiteral("Copy To Clipboard"),
-                            QStringLiteral("copy"), SourcePane);
-    btnPaste = AddToolButton(pnl2, "btnPaste", {133, 8}, QStringLiteral("Paste From Clipboard"),
-                             QStringLiteral("paste"), SourcePane);
-
-    E1 = Named(new TPaneEdit(SourcePane, false, pnlFrom), "E1");
-    Panel1 = MakePanel(pnlFrom, "Panel1", {5, DesignFromHeight - HalfHeaderHeight});
-    pnl3 = MakePanel(pnlFrom, "pnl3", {5, DesignFromHeight - HalfHeaderHeight});
-    LayoutOf(pnlFrom)->AddAligned(Panel6, TAlign::Top, HalfHeaderHeight);
-    LayoutOf(pnlFrom)->AddAligned(Panel1, TAlign::Right, 5);
-    LayoutOf(pnlFrom)->AddAligned(pnl3, TAlign::Left, 5);
-    LayoutOf(pnlFrom)->AddAligned(E1, TAlign::Fill, 0);
-
-    // Result half.
-    pnlTo = MakePanel(this, "pnlTo", {width, toHeight});
-    Panel5 = MakePanel(pnlTo, "Panel5", {width, HalfHeaderHeight});
-    labTo = MakeBoldLabel(Panel5, "labTo", QStringLiteral("Translate into :"));
-    LayoutOf(Panel5)->AddPlaced(labTo, {15, 13, 93, 14});
-    cmbToLang = Named(new QComboBox(Panel5), "cmbToLang");
-    LayoutOf(Panel5)->AddPlaced(cmbToLang, {121, 9, 192, 22});
-    btnSwap = Named(new QToolButton(Panel5), "btnSwap");
-    btnSwap->setAutoRaise(true);
-    btnSwap->setFocusPolicy(Qt::NoFocus);
-    btnSwap->setToolTip(QStringLiteral("Swap"));
-    btnSwap->setIcon(ArtIcon(QStringLiteral("swap")));
-    btnSwap->setIconSize({32, 32});
-    LayoutOf(Panel5)->AddPlaced(btnSwap, {320, 3, 33, 33}, TAlignLayout::akLeft | TAlignLayout::akBottom);
-    ImgLoad = Named(new QLabel(Panel5), "ImgLoad");
-    ImgLoad->setAlignment(Qt::AlignCenter);
-    LayoutOf(Panel5)->AddPlaced(ImgLoad, {365, 14, 16, 13});
-    Panel9 = MakePanel(Panel5, "Panel9", {23, HalfHeaderHeight});
-    pnl1 = MakePanel(Panel5, "pnl1", {160, HalfHeaderHeight});
-    LayoutOf(Panel5)->AddAligned(Panel9, TAlign::Right, 23);
-    LayoutOf(Panel5)->AddAligned(pnl1, TAlign::Right, 160);
-    btnClear2 = AddToolButton(pnl1, "btnClear2", {14, 9}, QStringLiteral("Clear"), QStringLiteral("clear"),
-                              ResultPane);
-    btnSave2 =
-        AddToolButton(pnl1, "btnSave2", {43, 9}, QStringLiteral("Save"), QStringLiteral("save"), ResultPane);
-    btnCopy2 = AddToolButton(pnl1, "btnCopy2", {73, 9}, QStringLiteral("Copy To Clipboard"),
-                             QStringLiteral("copy"), ResultPane);
-    btnPaste2 = AddToolButton(pnl1, "btnPaste2", {103, 9}, QStringLiteral("Paste From Clipboard"),
-                              QStringLiteral("paste"), ResultPane);
-    btnPrint = AddToolButton(pnl1, "btnPrint", {133, 9}, QStringLiteral("Print"), QStringLiteral("print"),
-                             ResultPane);
-
-    Panel2 = MakePanel(pnlTo, "Panel2", {5, toHeight - HalfHeaderHeight});
-    E2 = Named(new TPaneEdit(ResultPane, true, pnlTo), "E2");
-    pnl4 = MakePanel(pnlTo, "pnl4", {5, toHeight - HalfHeaderHeight});
-    LayoutOf(pnlTo)->AddAligned(Panel5, TAlign::Top, HalfHeaderHeight);
-    LayoutOf(pnlTo)->AddAligned(Panel2, TAlign::Left, 5);
-    LayoutOf(pnlTo)->AddAligned(pnl4, TAlign::Right, 5);
-    LayoutOf(pnlTo)->AddAligned(E2, TAlign::Fill, 0);
-
-    // Translate strip and status bar.
-    pnlBottom = MakePanel(this, "pnlBottom", {width, BottomHeight});
-    btnTrans = Named(new QPushButton(QStringLiteral("Translate"), pnlBottom), "btnTrans");
-    btnTrans->setIcon(ArtIcon(QStringLiteral("globe")));
-    btnTrans->setIconSize({16, 16});
-    LayoutOf(pnlBottom)->AddPlaced(btnTrans, {574, 10, 130, 25}, TAlignLayout::akTop | TAlignLayout::akRight);
-
-    Bar = Named(new QStatusBar(this), "Bar");
-    BarPanel0 = Named(new QLabel(Bar), "BarPanel0");
-    Bar->addWidget(BarPanel0, 1);
-
-    FClientLayout->AddAligned(pnlTop, TAlign::Top, TopHeight);
-    FClientLayout->AddAligned(TntBevel1, TAlign::Top, RuleHeight);
-    FClientLayout->AddAligned(pnlFrom, TAlign::Top, DesignFromHeight);
-    FClientLayout->AddAligned(Bar, TAlign::Bottom, BarHeight);
-    FClientLayout->AddAligned(pnlBottom, TAlign::Bottom, BottomHeight);
-    FClientLayout->AddAligned(pnlTo, TAlign::Fill, 0);
-
-    for (TPaneEdit* pane : {E1, E2}) {
-        connect(pane, &QWidget::customContextMenuRequested, this,
-                [this, pane](const QPoint& pos) { E1ContextPopup(pane, pos); });
-    }
-    connect(imgHelp, &TClickLabel::Clicked, this, [this] { labHelpClick(imgHelp); });
-    connect(labHelp, &TClickLabel::Clicked, this, [this] { labHelpClick(labHelp); });
-    connect(btnTrans, &QPushButton::clicked, this, &TfrmMain::btnTransClick);
-    connect(btnSwap, &QToolButton::clicked, this, &TfrmMain::btnSwapClick);
-    connect(btnOpen, &QToolButton::clicked, this, &TfrmMain::btnOpenClick);
-    connect(btnPrint, &QToolButton::clicked, this, &TfrmMain::btnPrintClick);
-    for (QToolButton* button : {btnClear, btnClear2})
-        connect(button, &QToolButton::clicked, this, [this, button] { btnClearClick(button); });
-    for (QToolButton* button : {btnSave, btnSave2})
-        connect(button, &QToolButton::clicked, this, &TfrmMain::btnSaveClick);
-    for (QToolButton* button : {btnCopy, btnCopy2})
-        connect(button, &QToolButton::clicked, this, [this, button] { btnCopyClick(button); });
-    for (QToolButton* button : {btnPaste, btnPaste2})
-        connect(button, &QToolButton::clicked, this, [this, button] { btnPasteClick(button); });
-
-    setTabOrder(btnTrans, cmbFromLang);
-    setTabOrder(cmbFromLang, E1);
-    setTabOrder(E1, cmbToLang);
-    setTabOrder(cmbToLang, E2);
-}
-
-QToolButton* TfrmMain::AddToolButton(QWidget* row, const char* name, QPoint pos, const QString& hint,
-                                     const QString& art, int tag)
-{
-    auto* button = Named(new QToolButton(row), name);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(hint);
-    button->setIcon(ArtIcon(art));
-    button->setIconSize({16, 16});
-    button->setProperty("Tag", tag);
-    LayoutOf(row)->AddPlaced(button, {pos, QSize(25, 25)}, TAlignLayout::akTop | TAlignLayout::akRight);
-    return button;
-}
-
-void TfrmMain::BuildMenus()
-{
-    pmHelp = Named(new QMenu(this), "pmHelp");
-    miOpen = AddMenuItem(pmHelp, "miOpen", QStringLiteral("Open"), QStringLiteral("book"));
-    N5 = AddSeparator(pmHelp, "N5");
-    miOptions = AddMenuItem(pmHelp, "miOptions", QStringLiteral("Options"), QStringLiteral("gear"));
-    N3 = AddSeparator(pmHelp, "N3");
-    miWebSite = AddMenuItem(pmHelp, "miWebSite", QStringLiteral("Visit Home"), QStringLiteral("website"));
-    miContactUs = AddMenuItem(pmHelp, "miContactUs", QStringLiteral("Contact Us"), QStringLiteral("mail"));
-    N1 = AddSeparator(pmHelp, "N1");
-    miAbout = AddMenuItem(pmHelp, "miAbout", QStringLiteral("About"), QStringLiteral("about"));
-    N4 = AddSeparator(pmHelp, "N4");
-    miClose = AddMenuItem(pmHelp, "miClose", QStringLiteral("Close"), QStringLiteral("exit"));
-    connect(miOpen, &QAction::triggered, this, &TfrmMain::miOpenClick);
-    connect(miOptions, &QAction::triggered, this, &TfrmMain::miOptionsClick);
-    connect(miWebSite, &QAction::triggered, this, &TfrmMain::miWebSiteClick);
-    connect(miContactUs, &QAction::triggered, this, &TfrmMain::miContactUsClick);
-    connect(miAbout, &QAction::triggered, this, &TfrmMain::miAboutClick);
-    connect(miClose, &QAction::triggered, this, &TfrmMain::miCloseClick);
-
-    pmTrans = Named(new QMenu(this), "pmTrans");
-    pmTrans->setProperty("Tag", SourcePane);
-    Cut1 = AddMenuItem(pmTrans, "Cut1", QStringLiteral("Cut"), QStringLiteral("cut"));
-    Copy1 = AddMenuItem(pmTrans, "Copy1", QStringLiteral("Copy"), QStringLiteral("copy"));
-    Paste1 = AddMenuItem(pmTrans, "Paste1", QStringLiteral("Paste"), QStringLiteral("paste"));
-    N6 = AddSeparator(pmTrans, "N6");
-    Clear1 = AddMenuItem(pmTrans, "Clear1", QStringLiteral("Clear"), QStringLiteral("clear"));
-    connect(Cut1, &QAction::triggered, this, &TfrmMain::Cut1Click);
-    connect(Copy1, &QAction::triggered, this, &TfrmMain::Copy1Click);
-    connect(Paste1, &QAction::triggered, this, &TfrmMain::Paste1Click);
-    connect(Clear1, &QAction::triggered, this, &TfrmMain::Clear1Click);
-}
-
 void TfrmMain::FormCreate()
 {
-    CloseToTray = true;
+    FCloseToTray = true;
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             FormActivate();
@@ -321,14 +72,12 @@ void TfrmMain::FormCreate()
     setWindowTitle(ProductName);
     setWindowIcon(ArtIcon(QStringLiteral("globe")));
     BarPanel0->setText(CopyrightLine);
-    Settings.IniPath = DefaultIniPath();
+    // The start-up code (or a test) normally decides the path before the
+    // window is built.
+    if (Settings.IniPath.isEmpty())
+        Settings.IniPath = DefaultIniPath();
     Settings.ServiceBaseUrl = DefaultServiceBaseUrl();
-    SetPaneFontHook([this](std::int32_t fontSize) {
-        SetPaneFont(*E1, fontSize);
-        SetPaneFont(*E2, fontSize);
-    });
-    SetPaneFont(*E1, DefaultFontSize);
-    SetPaneFont(*E2, DefaultFontSize);
+    ApplyPaneFont(DefaultFontSize);
     // The keyboard way to press Translate, from anywhere in the window.
     for (const QKeySequence& key :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
@@ -342,9 +91,21 @@ void TfrmMain::FormCreate()
     btnTrans->setFocus();
 }
 
-void TfrmMain::FormShow()
+void TfrmMain::ReloadSettings()
 {
     LoadSettings();
+    ApplyPaneFont(Settings.FontSize);
+}
+
+void TfrmMain::ApplyPaneFont(std::int32_t fontSize)
+{
+    SetPaneFont(*E1, fontSize);
+    SetPaneFont(*E2, fontSize);
+}
+
+void TfrmMain::FormShow()
+{
+    ReloadSettings();
     try {
         ApplyInterfaceLanguage();
     } catch (...) {
@@ -399,7 +160,7 @@ bool TfrmMain::CanHideToTray() const
 
 bool TfrmMain::FormCloseQuery()
 {
-    if (!CloseToTray || ShuttingDown || !CanHideToTray())
+    if (!FCloseToTray || FShuttingDown || !CanHideToTray())
         return true;
     HideToTray();
     return false;
@@ -407,7 +168,7 @@ bool TfrmMain::FormCloseQuery()
 
 void TfrmMain::SessionEnding()
 {
-    ShuttingDown = true;
+    FShuttingDown = true;
 }
 
 void TfrmMain::HideToTray()
@@ -487,14 +248,13 @@ void TfrmMain::AddLanguageEntry(const QString& code, const QString& name)
 
 void TfrmMain::RestoreLanguageSelection()
 {
-    using namespace SettingsKeys;
     if (Settings.FromLang.isEmpty()) {
         Settings.FromLang = QStringLiteral("auto");
-        WriteStringKey(Settings.IniPath, General, QStringLiteral("FromLang"), Settings.FromLang);
+        StoreSetting(TSettingKey::FromLang);
     }
     if (Settings.ToLang.isEmpty()) {
         Settings.ToLang = SystemLocaleCode();
-        WriteStringKey(Settings.IniPath, General, QStringLiteral("ToLang"), Settings.ToLang);
+        StoreSetting(TSettingKey::ToLang);
     }
     SelectByCode(cmbFromLang, Settings.FromLang);
     SelectByCode(cmbToLang, Settings.ToLang);
@@ -523,8 +283,7 @@ void TfrmMain::ApplyInterfaceLanguage()
 {
     if (Settings.DisplayLanguageCode.isEmpty()) {
         Settings.DisplayLanguageCode = QStringLiteral("en");
-        WriteStringKey(Settings.IniPath, SettingsKeys::General, QStringLiteral("DisplayLanguageCode"),
-                       Settings.DisplayLanguageCode);
+        StoreSetting(TSettingKey::DisplayLanguageCode);
     }
     ClearLanguageSelectors();
     LanguageBlock block = ReadLanguageBlock(Settings.DisplayLanguageCode.toLatin1());
@@ -605,7 +364,6 @@ void TfrmMain::ArrangeLanguageRow()
 
 void TfrmMain::StartTranslation()
 {
-    using namespace SettingsKeys;
     // A stored code that names no language leaves a selector empty: detect
     // the source, and take the system language as the target if there is one.
     if (cmbFromLang->currentIndex() < 0)
@@ -618,76 +376,27 @@ void TfrmMain::StartTranslation()
 
     Settings.FromLang = SelectedLanguageCode(cmbFromLang);
     Settings.ToLang = SelectedLanguageCode(cmbToLang);
-    WriteStringKey(Settings.IniPath, General, QStringLiteral("FromLang"), Settings.FromLang);
-    WriteStringKey(Settings.IniPath, General, QStringLiteral("ToLang"), Settings.ToLang);
+    WriteSettings(Settings.IniPath, Settings, {TSettingKey::FromLang, TSettingKey::ToLang});
 
-    SourceText = SelectedPaneText(*E1);
-    if (SourceText.isEmpty())
-        SourceText = PaneText(*E1);
-    if (SourceText.isEmpty())
+    FSourceText = SelectedPaneText(*E1);
+    if (FSourceText.isEmpty())
+        FSourceText = PaneText(*E1);
+    if (FSourceText.isEmpty())
         return;
 
     ShowResultMessage(UiStrings[InterfaceTextId::Pleasewait]);
     FHttp->PrepareRequestHeaders();
-    StartBusyAnimation(ImgLoad, QStringLiteral("fountain"));
+    FBusy->Start(QStringLiteral("fountain"));
     btnTrans->setEnabled(false);
     ResultBuffer = std::make_unique<QByteArray>();
-    FJob = new TMyThread(this, FHttp.get(), SourceText, Settings.FromLang, Settings.ToLang,
+    FJob = new TMyThread(this, FHttp.get(), FSourceText, Settings.FromLang, Settings.ToLang,
                          ResultBuffer.get(), Settings.ServiceBaseUrl);
 }
-
-void TfrmMain::StartBusyAnimation(QLabel* image, const QString& name)
-{
-    const QString library = CompanionFilePath(BusyAnimationFile);
-    if (library.isEmpty() || !QResource::registerResource(library))
-        throw std::runtime_error("Unable to load " + BusyAnimationFile.toStdString());
-    QByteArray gif;
-    {
-        QFile picture(QStringLiteral(":/GIF/") + name.toUpper());
-        if (picture.open(QIODevice::ReadOnly))
-            gif = picture.readAll();
-    }
-    QResource::unregisterResource(library);
-    if (gif.isEmpty())
-        throw std::runtime_error("The busy animation " + name.toUpper().toStdString() + " is missing");
-
-    StopBusyAnimation(image);
-    auto* device = new QBuffer(image);
-    device->setData(gif);
-    FBusyMovie = new QMovie(device, QByteArray("gif"), image);
-    device->setParent(FBusyMovie);
-    image->setMovie(FBusyMovie);
-    FBusyMovie->start();
-}
-
-void TfrmMain::StopBusyAnimation(QLabel* image)
-{
-    image->clear();
-    delete FBusyMovie.data();
-}
-
-namespace {
-
-// Ends a job on the window's side whatever showing its outcome does: the
-// Translate button back, the animation stopped.
-class TJobEnd
-{
-public:
-    explicit TJobEnd(std::function<void()> end) : FEnd(std::move(end)) {}
-    ~TJobEnd() { FEnd(); }
-    TJobEnd(const TJobEnd&) = delete;
-    TJobEnd& operator=(const TJobEnd&) = delete;
-
-private:
-    std::function<void()> FEnd;
-};
-
-} // namespace
 
 void TfrmMain::EndJobOnWindow()
 {
     btnTrans->setEnabled(true);
-    StopBusyAnimation(ImgLoad);
+    FBusy->Stop();
 }
 
 TParseResult TfrmMain::TakeResult()
@@ -701,7 +410,8 @@ void TfrmMain::WMTranslateDone()
 {
     TParseResult result;
     {
-        const TJobEnd end([this] { EndJobOnWindow(); });
+        // Whatever showing the outcome does, the window is ready again.
+        const auto end = qScopeGuard([this] { EndJobOnWindow(); });
         result = TakeResult();
         if (!result.Error.isEmpty())
             ShowResultMessage(result.Error);
@@ -715,7 +425,7 @@ void TfrmMain::WMTranslateDone()
 void TfrmMain::WMTranslateFailed()
 {
     {
-        const TJobEnd end([this] { EndJobOnWindow(); });
+        const auto end = qScopeGuard([this] { EndJobOnWindow(); });
         ShowResultMessage(TakeResult().Error);
     }
     E2->setFocus();
@@ -725,7 +435,7 @@ void TfrmMain::AutoCopyResult(const QString&) {}
 
 void TfrmMain::btnOpenClick() {}
 
-void TfrmMain::btnSaveClick() {}
+void TfrmMain::btnSaveClick(QObject*) {}
 
 void TfrmMain::btnCopyClick(QObject*) {}
 
@@ -739,11 +449,14 @@ void TfrmMain::labHelpClick(QWidget* sender)
     const QList<QAction*> trayOnly{miOpen, N5, N4, miClose};
     for (QAction* action : trayOnly)
         action->setVisible(false);
+    // Back for the tray menu also when the menu fails to open.
+    const auto restore = qScopeGuard([&trayOnly] {
+        for (QAction* action : trayOnly)
+            action->setVisible(true);
+    });
     const QPoint below = sender->mapToGlobal(QPoint(0, sender->height() + 4));
     // Right-aligned: the menu's top right corner lies at the point.
     pmHelp->exec(below - QPoint(pmHelp->sizeHint().width(), 0));
-    for (QAction* action : trayOnly)
-        action->setVisible(true);
 }
 
 void TfrmMain::miOpenClick() {}
@@ -758,7 +471,7 @@ void TfrmMain::miAboutClick() {}
 
 void TfrmMain::miCloseClick()
 {
-    CloseToTray = false;
+    FCloseToTray = false;
     close();
 }
 
@@ -806,4 +519,15 @@ void TfrmMain::resizeEvent(QResizeEvent* event)
 {
     TfrmRoot::resizeEvent(event);
     FormResize();
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event)
+{
+    // A dialog would click its default button here; a focused Translate
+    // button still takes Return itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    TfrmRoot::keyPressEvent(event);
 }

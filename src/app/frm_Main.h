@@ -7,11 +7,12 @@
 
 #include <QPointer>
 #include <QSize>
+#include <cstdint>
 #include <memory>
 
 class QAction;
 class QComboBox;
-class QMovie;
+class TBusyAnimation;
 class TMyThread;
 class QFrame;
 class QLabel;
@@ -49,8 +50,8 @@ public:
     // Window state: while CloseToTray is set, a close request hides the window
     // instead of ending the program; ShuttingDown overrides it at the end of
     // the session.
-    bool CloseToTray = false;
-    bool ShuttingDown = false;
+    bool CloseToTray() const { return FCloseToTray; }
+    bool ShuttingDown() const { return FShuttingDown; }
 
     // The pane with number `number`: 0 E1, 1 E2.
     TPaneEdit* Pane(int number) const;
@@ -63,6 +64,9 @@ public:
     QSize OuterSize() const;
 
     void FormCreate();
+    // Settings from the file, then the font they name on both panes.
+    void ReloadSettings();
+    void ApplyPaneFont(std::int32_t fontSize);
     void FormShow();
     void FormActivate();
     void FormResize();
@@ -86,8 +90,6 @@ public:
 
     // The translation job.
     void StartTranslation();
-    void StartBusyAnimation(QLabel* image, const QString& name);
-    void StopBusyAnimation(QLabel* image);
     // The Translate button back and the animation stopped, after any outcome.
     void EndJobOnWindow();
     // Reads and destroys the job's buffer.
@@ -99,7 +101,7 @@ public:
     bool Translating() const { return !FJob.isNull(); }
 
     // The source text of the job being started, and afterwards of the last one.
-    QString SourceText;
+    const QString& SourceText() const { return FSourceText; }
 
     void E1ContextPopup(TPaneEdit* pane, const QPoint& pos);
     void btnClearClick(QObject* sender);
@@ -110,7 +112,7 @@ public:
     void btnTransClick();
     void btnSwapClick();
     void btnOpenClick();
-    void btnSaveClick();
+    void btnSaveClick(QObject* sender);
     void btnCopyClick(QObject* sender);
     void btnPasteClick(QObject* sender);
     void btnPrintClick();
@@ -199,10 +201,14 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The window has no default button: Return in a language selector must
+    // not translate (Ctrl+Return does, from anywhere).
+    void keyPressEvent(QKeyEvent* event) override;
     // Escape does not close the main window.
     void reject() override {}
 
 private:
+    static QSize DesignClientSize();
     void BuildControls();
     void BuildMenus();
     QToolButton* AddToolButton(QWidget* row, const char* name, QPoint pos, const QString& hint,
@@ -220,5 +226,8 @@ private:
     // Filled by the running job's worker only; read once the job has ended.
     std::unique_ptr<QByteArray> ResultBuffer;
     QPointer<TMyThread> FJob;
-    QPointer<QMovie> FBusyMovie;
+    std::unique_ptr<TBusyAnimation> FBusy;
+    QString FSourceText;
+    bool FCloseToTray = false;
+    bool FShuttingDown = false;
 };

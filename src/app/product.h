@@ -6,3 +6,7 @@ inline const QString ProductName = QStringLiteral("Parlino");
 inline const QString CopyrightLine = QStringLiteral("Copyright \u00A9 2025 Norvanesys. All rights reserved.");
 // The application id under which the desktop entry, icon and metainfo install.
 inline const QString DesktopId = QStringLiteral("io.github.norvanesys.Parlino");
+
+// The companion files the program needs beside it or in its data folder.
+inline const QString BusyAnimationFile = QStringLiteral("norvanesys.rcc");
+inline const QString SoundFile = QStringLiteral("Sound.wav");

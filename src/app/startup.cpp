@@ -5,35 +5,16 @@
 #include "app/messagebox.h"
 #include "app/product.h"
 #include "app/testhooks.h"
+#include "platform/companions.h"
 #include "platform/instancelock.h"
 #include "platform/termination.h"
+#include "settings/settings.h"
 #include "translate/httpclient.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 #include <stdexcept>
 
-#ifndef PARLINO_DATA_RELDIR
-#define PARLINO_DATA_RELDIR "../share/parlino"
-#endif
-
-QStringList CompanionDirs(const QString& exeDir)
-{
-    return {exeDir, QDir::cleanPath(exeDir + QLatin1Char('/') + QStringLiteral(PARLINO_DATA_RELDIR))};
-}
-
 namespace {
-
-QString FindIn(const QString& exeDir, const QString& fileName)
-{
-    for (const QString& dir : CompanionDirs(exeDir)) {
-        const QFileInfo info(dir + QLatin1Char('/') + fileName);
-        if (info.isFile())
-            return info.absoluteFilePath();
-    }
-    return {};
-}
 
 // Ends the program once the window has been painted for the first time.
 class TQuitAfterPaint final : public QObject
@@ -60,15 +41,10 @@ private:
 
 } // namespace
 
-QString CompanionFilePath(const QString& fileName)
-{
-    return FindIn(QCoreApplication::applicationDirPath(), fileName);
-}
-
 bool CoreFilesPresent(const QString& exeDir, bool tlsAvailable)
 {
-    return !FindIn(exeDir, BusyAnimationFile).isEmpty() && tlsAvailable &&
-           !FindIn(exeDir, SoundFile).isEmpty();
+    return !FindCompanionFile(exeDir, BusyAnimationFile).isEmpty() && tlsAvailable &&
+           !FindCompanionFile(exeDir, SoundFile).isEmpty();
 }
 
 int RunParlino(int argc, char** argv)
@@ -90,6 +66,9 @@ int RunParlino(int argc, char** argv)
         return 0;
     }
 
+    // Decided before the window exists: its construction already reads the
+    // file when the window is to start hidden.
+    Settings.IniPath = DefaultIniPath();
     TfrmMain frmMain;
     QObject::connect(&frmMain, &TfrmMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     HandleTerminationSignals(&app, [&frmMain] {

@@ -11,11 +11,11 @@
 
 namespace {
 
-void SetCaption(QWidget* dialog, const char* name, InterfaceTextId id)
+bool SetCaption(QWidget* dialog, const char* name, InterfaceTextId id)
 {
     QWidget* control = dialog->findChild<QWidget*>(QLatin1String(name));
     if (!control)
-        return;
+        return false;
     const QString& text = UiStrings[id];
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         button->setText(text);
@@ -28,20 +28,25 @@ void SetCaption(QWidget* dialog, const char* name, InterfaceTextId id)
         for (QWidget* w = control->parentWidget(); w && w != dialog->parentWidget(); w = w->parentWidget()) {
             if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
                 tabs->setTabText(tabs->indexOf(control), text);
-                break;
+                return true;
             }
         }
+        return false;
     }
+    return true;
 }
 
 } // namespace
 
-void LocalizeOptionsDialog(QWidget* dialog)
+QStringList LocalizeOptionsDialog(QWidget* dialog)
 {
+    QStringList missing;
     if (auto* cmbLang = dialog->findChild<QComboBox*>(QStringLiteral("cmbLang"))) {
         cmbLang->clear();
         for (const InterfaceLanguage& language : ReadInterfaceLanguageList())
             cmbLang->addItem(language.text, QString::fromLatin1(language.code));
+    } else {
+        missing << QStringLiteral("cmbLang");
     }
     dialog->setWindowTitle(UiStrings[InterfaceTextId::Options]);
     using enum InterfaceTextId;
@@ -56,6 +61,13 @@ void LocalizeOptionsDialog(QWidget* dialog)
         {"labUserName", Username},   {"labPassword", Password},
         {"btnDefault", Default},
     };
-    for (const auto& [name, id] : captions)
-        SetCaption(dialog, name, id);
+    for (const auto& [name, id] : captions) {
+        if (!SetCaption(dialog, name, id))
+            missing << QLatin1String(name);
+    }
+#ifndef NDEBUG
+    if (!missing.isEmpty())
+        qWarning("Options dialog controls not localized: %s", qPrintable(missing.join(QLatin1String(", "))));
+#endif
+    return missing;
 }

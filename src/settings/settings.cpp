@@ -6,58 +6,114 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <utility>
+#include <array>
 
 TSettings Settings;
 
 namespace {
 
-std::function<void(std::int32_t)>& PaneFontHook()
-{
-    static std::function<void(std::int32_t)> hook;
-    return hook;
-}
-
 const QString IniFileName = QStringLiteral("Parlino.ini");
+
+using enum TSettingKey;
+using SettingsKeys::Connection;
+using SettingsKeys::General;
+
+const std::array<TSettingKeyDef, 14> KeyTable{{
+    {FromLang, General, QStringLiteral("FromLang"), &TParams::FromLang},
+    {ToLang, General, QStringLiteral("ToLang"), &TParams::ToLang},
+    {AutoRun, General, QStringLiteral("AutoRun"), &TParams::AutoRun},
+    {Minimize, General, QStringLiteral("Minimize"), &TParams::Minimize},
+    {AutoPaste, General, QStringLiteral("AutoPaste"), &TParams::AutoPaste},
+    {AutoCopy, General, QStringLiteral("AutoCopy"), &TParams::AutoCopy},
+    {DisplayLanguageCode, General, QStringLiteral("DisplayLanguageCode"), &TParams::DisplayLanguageCode},
+    {FontSize, General, QStringLiteral("FontSize"), &TParams::FontSize, TReadRule::ZeroIsDefaultFontSize},
+    {NoProxy, Connection, QStringLiteral("NoProxy"), &TParams::NoProxy, TReadRule::EmptyIsTrue},
+    {Address, Connection, QStringLiteral("Address"), &TParams::Address},
+    {Port, Connection, QStringLiteral("Port"), &TParams::Port},
+    {UserName, Connection, QStringLiteral("UserName"), &TParams::UserName},
+    {Password, Connection, QStringLiteral("Password"), &TParams::Password},
+    {Translator, General, QStringLiteral("Translator"), std::monostate{}},
+}};
+
+template <class... Ts> struct TOverloaded : Ts...
+{
+    using Ts::operator()...;
+};
+
+void ReadKey(const QString& path, const TSettingKeyDef& def, TParams& p)
+{
+    std::visit(
+        TOverloaded{
+            [](std::monostate) {},
+            [&](QString TParams::*field) { p.*field = ReadStringKey(path, def.Section, def.Name); },
+            [&](bool TParams::*field) { p.*field = ReadBoolKey(path, def.Section, def.Name); },
+            [&](std::int32_t TParams::*field) { p.*field = ReadIntegerKey(path, def.Section, def.Name); },
+        },
+        def.Field);
+    switch (def.Rule) {
+    case TReadRule::AsStored:
+        break;
+    case TReadRule::ZeroIsDefaultFontSize:
+        if (p.*std::get<std::int32_t TParams::*>(def.Field) == 0)
+            p.*std::get<std::int32_t TParams::*>(def.Field) = DefaultFontSize;
+        break;
+    case TReadRule::EmptyIsTrue:
+        if (ReadStringKey(path, def.Section, def.Name).isEmpty())
+            p.*std::get<bool TParams::*>(def.Field) = true;
+        break;
+    }
+}
 
 } // namespace
 
+std::span<const TSettingKeyDef> SettingKeyTable()
+{
+    return KeyTable;
+}
+
+const TSettingKeyDef& SettingKeyDef(TSettingKey key)
+{
+    // The table is in the enumeration's order.
+    return KeyTable[static_cast<std::size_t>(key)];
+}
+
 TParams ReadParams(const QString& path)
 {
-    using namespace SettingsKeys;
     TParams p;
-    p.FromLang = ReadStringKey(path, General, QStringLiteral("FromLang"));
-    p.ToLang = ReadStringKey(path, General, QStringLiteral("ToLang"));
-    p.AutoRun = ReadBoolKey(path, General, QStringLiteral("AutoRun"));
-    p.Minimize = ReadBoolKey(path, General, QStringLiteral("Minimize"));
-    p.AutoPaste = ReadBoolKey(path, General, QStringLiteral("AutoPaste"));
-    p.AutoCopy = ReadBoolKey(path, General, QStringLiteral("AutoCopy"));
-    p.DisplayLanguageCode = ReadStringKey(path, General, QStringLiteral("DisplayLanguageCode"));
-    p.FontSize = ReadIntegerKey(path, General, QStringLiteral("FontSize"));
-    if (p.FontSize == 0)
-        p.FontSize = DefaultFontSize;
-    // An absent or empty key means no proxy; any other value that is not a
-    // non-zero number (0, "yes", "true") means the proxy fields are used.
-    p.NoProxy = ReadBoolKey(path, Connection, QStringLiteral("NoProxy"));
-    if (ReadStringKey(path, Connection, QStringLiteral("NoProxy")).isEmpty())
-        p.NoProxy = true;
-    p.Address = ReadStringKey(path, Connection, QStringLiteral("Address"));
-    p.Port = ReadStringKey(path, Connection, QStringLiteral("Port"));
-    p.UserName = ReadStringKey(path, Connection, QStringLiteral("UserName"));
-    p.Password = ReadStringKey(path, Connection, QStringLiteral("Password"));
+    for (const TSettingKeyDef& def : KeyTable)
+        ReadKey(path, def, p);
     return p;
 }
 
 void LoadSettings()
 {
     static_cast<TParams&>(Settings) = ReadParams(Settings.IniPath);
-    if (const auto& hook = PaneFontHook())
-        hook(Settings.FontSize);
 }
 
-void SetPaneFontHook(std::function<void(std::int32_t)> hook)
+void WriteSetting(const QString& path, const TParams& params, TSettingKey key)
 {
-    PaneFontHook() = std::move(hook);
+    const TSettingKeyDef& def = SettingKeyDef(key);
+    std::visit(
+        TOverloaded{
+            [&](std::monostate) { WriteIntegerKey(path, def.Section, def.Name, 0); },
+            [&](QString TParams::*field) { WriteStringKey(path, def.Section, def.Name, params.*field); },
+            [&](bool TParams::*field) { WriteBoolKey(path, def.Section, def.Name, params.*field); },
+            [&](std::int32_t TParams::*field) {
+                WriteIntegerKey(path, def.Section, def.Name, params.*field);
+            },
+        },
+        def.Field);
+}
+
+void WriteSettings(const QString& path, const TParams& params, std::initializer_list<TSettingKey> keys)
+{
+    for (const TSettingKey key : keys)
+        WriteSetting(path, params, key);
+}
+
+void StoreSetting(TSettingKey key)
+{
+    WriteSetting(Settings.IniPath, Settings, key);
 }
 
 QString DefaultIniPath()

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
+#include <initializer_list>
+#include <span>
+#include <variant>
 
 // The settings that live in Parlino.ini, in the order they are loaded.
 struct TParams
@@ -39,18 +41,76 @@ inline const QString General = QStringLiteral("General");
 inline const QString Connection = QStringLiteral("Connection");
 } // namespace SettingsKeys
 
-// The font size used when the file holds none (or 0).
-inline constexpr std::int32_t DefaultFontSize = 14;
+// Every key of the settings file. Translator is written (always 0) and never
+// read; it has no field.
+enum class TSettingKey
+{
+    FromLang,
+    ToLang,
+    AutoRun,
+    Minimize,
+    AutoPaste,
+    AutoCopy,
+    DisplayLanguageCode,
+    FontSize,
+    NoProxy,
+    Address,
+    Port,
+    UserName,
+    Password,
+    Translator,
+};
 
-// Reads every key from Settings.IniPath into Settings, then hands the font
-// size to the pane-font hook when one is installed.
+// How a key's stored text becomes its field, beyond the type's own rules.
+enum class TReadRule
+{
+    // Absent or unparsable gives the type's zero value.
+    AsStored,
+    // 0 (absent, empty, unparsable or stored) gives DefaultFontSize; any other
+    // value is used as read.
+    ZeroIsDefaultFontSize,
+    // Absent or empty gives true; a present value that is not a non-zero
+    // number (0, "yes", "true") gives false.
+    EmptyIsTrue,
+};
+
+using TSettingField =
+    std::variant<std::monostate, QString TParams::*, bool TParams::*, std::int32_t TParams::*>;
+
+struct TSettingKeyDef
+{
+    TSettingKey Key;
+    const QString& Section;
+    QString Name;
+    TSettingField Field;
+    TReadRule Rule = TReadRule::AsStored;
+};
+
+// The table of keys, in the order LoadSettings reads them; Translator last.
+std::span<const TSettingKeyDef> SettingKeyTable();
+const TSettingKeyDef& SettingKeyDef(TSettingKey key);
+
+// The font size used when the file holds none (or 0), and the range the
+// Options dialog offers.
+inline constexpr std::int32_t DefaultFontSize = 14;
+inline constexpr std::int32_t MinFontSize = 12;
+inline constexpr std::int32_t MaxFontSize = 28;
+
+// Reads every key from Settings.IniPath into Settings; every field is
+// replaced. Applying the font is the window's business.
 void LoadSettings();
 
 // Reads the file-backed settings from `path` without touching Settings.
 TParams ReadParams(const QString& path);
 
-// The window installs this to apply FontSize to its panes after each load.
-void SetPaneFontHook(std::function<void(std::int32_t fontSize)> hook);
+// Writes the field of `params` that `key` names (Translator: 0) to `path`.
+// Throws std::runtime_error "Unable to write to <path>".
+void WriteSetting(const QString& path, const TParams& params, TSettingKey key);
+// Writes the keys in order; the first failure throws and the rest are not
+// written.
+void WriteSettings(const QString& path, const TParams& params, std::initializer_list<TSettingKey> keys);
+// Writes Settings' own field of `key` to Settings.IniPath.
+void StoreSetting(TSettingKey key);
 
 // Parlino.ini in the executable's directory when the user may write there (a
 // portable build), otherwise $XDG_CONFIG_HOME/Parlino/Parlino.ini.

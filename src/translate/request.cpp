@@ -58,7 +58,8 @@ QByteArray UrlEncode(const QByteArray& bytes)
 
 QByteArray ToUtf8(const QString& text)
 {
-    // Qt 6.4 writes "?" for a lone surrogate; the service should see U+FFFD.
+    // WORKAROUND: Qt 6.4 QString::toUtf8 writes "?" for a lone surrogate; the
+    // service should see U+FFFD, as a conforming encoder gives.
     QByteArray out;
     out.resize(text.size() * 3);
     auto* dst = reinterpret_cast<unsigned char*>(out.data());

@@ -76,6 +76,7 @@ class TestLocalizeOptions : public QObject
 private slots:
     void fillsLanguagesAndCaptions_data();
     void fillsLanguagesAndCaptions();
+    void reportsMissingControls();
 };
 
 void TestLocalizeOptions::fillsLanguagesAndCaptions_data()
@@ -96,7 +97,7 @@ void TestLocalizeOptions::fillsLanguagesAndCaptions()
 
     ApplyBlock(code);
     TDialog d;
-    LocalizeOptionsDialog(&d.Dialog);
+    QCOMPARE(LocalizeOptionsDialog(&d.Dialog), QStringList());
 
     QCOMPARE(d.Dialog.windowTitle(), title);
     auto* cmbLang = d.Dialog.findChild<QComboBox*>(QStringLiteral("cmbLang"));
@@ -118,6 +119,20 @@ void TestLocalizeOptions::fillsLanguagesAndCaptions()
     }
     if (!password.isEmpty())
         QCOMPARE(d.Caption("labPassword"), password);
+}
+
+void TestLocalizeOptions::reportsMissingControls()
+{
+    ApplyBlock("en");
+    TDialog d;
+    delete d.Dialog.findChild<QWidget*>(QStringLiteral("chkAutoCopy"));
+    delete d.Dialog.findChild<QWidget*>(QStringLiteral("labPort"));
+#ifndef NDEBUG
+    QTest::ignoreMessage(QtWarningMsg, "Options dialog controls not localized: chkAutoCopy, labPort");
+#endif
+    QCOMPARE(LocalizeOptionsDialog(&d.Dialog),
+             (QStringList{QStringLiteral("chkAutoCopy"), QStringLiteral("labPort")}));
+    QCOMPARE(d.Caption("chkAutoRun"), UiStrings[InterfaceTextId::AutoRun]);
 }
 
 QTEST_MAIN(TestLocalizeOptions)

@@ -2,6 +2,7 @@
 #include "app/clicklabel.h"
 #include "app/frm_Main.h"
 #include "app/messagebox.h"
+#include "boxanswer.h"
 #include "fakehttpclient.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
@@ -28,35 +29,6 @@ static QStringList Names(std::initializer_list<const char*> names)
         out << QString::fromUtf8(name);
     return out;
 }
-
-// Answers the next modal message box and records what it showed.
-struct TBoxAnswer
-{
-    QString FTitle;
-    QString FText;
-    QMessageBox::Icon FIcon = QMessageBox::NoIcon;
-    int FButtons = 0;
-
-    void AnswerNext(QMessageBox::StandardButton answer)
-    {
-        QTimer::singleShot(0, [this, answer] { Poll(answer); });
-    }
-
-private:
-    void Poll(QMessageBox::StandardButton answer)
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, [this, answer] { Poll(answer); });
-            return;
-        }
-        FTitle = box->windowTitle();
-        FText = box->text();
-        FIcon = box->icon();
-        FButtons = int(box->standardButtons());
-        box->button(answer)->click();
-    }
-};
 
 class TestMainWindow : public QObject
 {
@@ -101,9 +73,9 @@ private:
 
 void TestMainWindow::init()
 {
-    FWindow = new TfrmMain(std::make_unique<TFakeHttpClient>());
     Settings.IniPath = FDir.filePath(QStringLiteral("Parlino.ini"));
     QFile::remove(Settings.IniPath);
+    FWindow = new TfrmMain(std::make_unique<TFakeHttpClient>());
 }
 
 void TestMainWindow::cleanup()
@@ -507,7 +479,7 @@ void TestMainWindow::failedSettingsWriteStillAppliesProxy()
 void TestMainWindow::closeWithoutTrayEnds()
 {
     QVERIFY(ShowWindow());
-    QVERIFY(FWindow->CloseToTray);
+    QVERIFY(FWindow->CloseToTray());
     QSignalSpy closed(FWindow, &TfrmMain::Closed);
     QVERIFY(FWindow->close());
     QCOMPARE(closed.count(), 1);
@@ -519,7 +491,7 @@ void TestMainWindow::closeWhileShuttingDown()
     QVERIFY(ShowWindow());
     QSignalSpy closed(FWindow, &TfrmMain::Closed);
     FWindow->SessionEnding();
-    QVERIFY(FWindow->ShuttingDown);
+    QVERIFY(FWindow->ShuttingDown());
     QVERIFY(FWindow->close());
     QCOMPARE(closed.count(), 1);
 }

@@ -1,3 +1,4 @@
+#include "app/product.h"
 #include "app/startup.h"
 #include "platform/instancelock.h"
 

@@ -49,7 +49,8 @@ private slots:
     void failuresShowTheirText_data();
     void failuresShowTheirText();
     void writesCodesOnEveryPress();
-    void ctrlEnterTranslates();
+    void keysThatTranslate_data();
+    void keysThatTranslate();
     void swap_data();
     void swap();
     void storedCodesSelectExactly_data();
@@ -84,10 +85,10 @@ void TestTranslate::init()
     FServer = std::make_unique<TTestHttpsServer>();
     FServer->SetHandler(
         [](const TRecordedRequest&) { return TReply::Json(R"([[["Hallo ","Hello "],["Welt"]]])"); });
-    FWindow = new TfrmMain();
     Settings.IniPath = FDir.filePath(QStringLiteral("Parlino.ini"));
-    Settings.ServiceBaseUrl = FServer->BaseUrl();
     QFile::remove(Settings.IniPath);
+    FWindow = new TfrmMain();
+    Settings.ServiceBaseUrl = FServer->BaseUrl();
     Store(QStringLiteral("FromLang"), QStringLiteral("en"));
     Store(QStringLiteral("ToLang"), QStringLiteral("de"));
 }
@@ -199,13 +200,46 @@ void TestTranslate::writesCodesOnEveryPress()
     QVERIFY(FServer->Requests().isEmpty());
 }
 
-void TestTranslate::ctrlEnterTranslates()
+void TestTranslate::keysThatTranslate_data()
 {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("translates");
+
+    QTest::newRow("Ctrl+Return in the source pane")
+        << "E1" << int(Qt::Key_Return) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+Enter in the result pane")
+        << "E2" << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier) << true;
+    QTest::newRow("Return on the focused Translate button")
+        << "btnTrans" << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    // The window is a dialog underneath; it must not have a default button.
+    QTest::newRow("Return on the target selector")
+        << "cmbToLang" << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    QTest::newRow("Enter on the source selector")
+        << "cmbFromLang" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+}
+
+void TestTranslate::keysThatTranslate()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, translates);
+
     QVERIFY(ShowWindow());
-    FWindow->E1->setFocus();
-    QTest::keyClicks(FWindow->E1, QStringLiteral("Hello"));
-    QTest::keyClick(FWindow->E1, Qt::Key_Return, Qt::ControlModifier);
-    QTRY_COMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo Welt"));
+    SetSource(QStringLiteral("Hello"));
+    auto* target = FWindow->findChild<QWidget*>(control);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (translates) {
+        QTRY_COMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo Welt"));
+    } else {
+        QTest::qWait(100);
+        QVERIFY(FServer->Requests().isEmpty());
+        QVERIFY(PaneText(*FWindow->E2).isEmpty());
+    }
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("Hello"));
 }
 

@@ -38,7 +38,8 @@ private slots:
     void loadsDefaultsWithoutFile();
     void loadsStoredValues_data();
     void loadsStoredValues();
-    void loadHandsFontSizeToPanes();
+    void loadReplacesEveryField();
+    void keyTableWritesWhatItReads();
     void writesReadBack();
     void writeKeepsTheRestOfTheFile();
     void writeCreatesOwnerOnlyFile();
@@ -167,19 +168,53 @@ void TestSettings::loadsStoredValues()
     QCOMPARE(p.AutoCopy, autoCopy);
 }
 
-void TestSettings::loadHandsFontSizeToPanes()
+void TestSettings::loadReplacesEveryField()
 {
     WriteFile(FPath, "[General]\nFontSize=22\nToLang=de\n[Connection]\nPassword=pw\n");
-    int applied = 0;
-    SetPaneFontHook([&applied](std::int32_t size) { applied = size; });
     Settings.IniPath = FPath;
     Settings.FromLang = QStringLiteral("stale");
     LoadSettings();
-    SetPaneFontHook(nullptr);
-    QCOMPARE(applied, 22);
+    QCOMPARE(Settings.FontSize, 22);
     QCOMPARE(Settings.FromLang, QString());
     QCOMPARE(Settings.ToLang, QStringLiteral("de"));
     QCOMPARE(Settings.Password, QStringLiteral("pw"));
+}
+
+void TestSettings::keyTableWritesWhatItReads()
+{
+    // Every field through the table and back, so a key with the wrong
+    // section, name or field shows as a difference.
+    TParams stored;
+    stored.FromLang = QStringLiteral("fr");
+    stored.ToLang = QStringLiteral("zh-CN");
+    stored.AutoRun = stored.Minimize = stored.AutoPaste = stored.AutoCopy = true;
+    stored.DisplayLanguageCode = QStringLiteral("de");
+    stored.FontSize = 27;
+    stored.NoProxy = false;
+    stored.Address = QStringLiteral("proxy.example");
+    stored.Port = QStringLiteral("3128");
+    stored.UserName = QStringLiteral("user");
+    stored.Password = QStringLiteral("secret");
+    for (const TSettingKeyDef& def : SettingKeyTable()) {
+        QCOMPARE(&SettingKeyDef(def.Key), &def);
+        WriteSetting(FPath, stored, def.Key);
+    }
+    const TParams read = ReadParams(FPath);
+    QCOMPARE(read.FromLang, stored.FromLang);
+    QCOMPARE(read.ToLang, stored.ToLang);
+    QVERIFY(read.AutoRun && read.Minimize && read.AutoPaste && read.AutoCopy);
+    QCOMPARE(read.DisplayLanguageCode, stored.DisplayLanguageCode);
+    QCOMPARE(read.FontSize, stored.FontSize);
+    QCOMPARE(read.NoProxy, false);
+    QCOMPARE(read.Address, stored.Address);
+    QCOMPARE(read.Port, stored.Port);
+    QCOMPARE(read.UserName, stored.UserName);
+    QCOMPARE(read.Password, stored.Password);
+    QCOMPARE(ReadFile(FPath).replace("\r\n", "\n"),
+             QByteArray("[General]\nFromLang=fr\nToLang=zh-CN\nAutoRun=1\nMinimize=1\nAutoPaste=1\n"
+                        "AutoCopy=1\nDisplayLanguageCode=de\nFontSize=27\nTranslator=0\n"
+                        "[Connection]\nNoProxy=0\nAddress=proxy.example\nPort=3128\nUserName=user\n"
+                        "Password=secret\n"));
 }
 
 void TestSettings::writesReadBack()
@@ -248,7 +283,8 @@ void TestSettings::interruptedWriteLeavesOldFileWhole()
         std::runtime_error,
         WriteStringKey(FPath, SettingsKeys::General, QStringLiteral("ToLang"), QStringLiteral("fr")));
     QCOMPARE(ReadFile(FPath), old);
-    QCOMPARE(FDir.entryList(QDir::Files), QStringList{QStringLiteral("Parlino.ini")});
+    QCOMPARE(FDir.entryList({QStringLiteral("Parlino.ini*")}, QDir::Files),
+             (QStringList{QStringLiteral("Parlino.ini"), QStringLiteral("Parlino.ini.lock")}));
 }
 
 void TestSettings::byteOrderMarkIsKept()
