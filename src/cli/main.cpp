@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -24,16 +26,68 @@ enum ExitCode
     UsageError = 2
 };
 
+// Text from outside (arguments, settings, the server's bytes) as it may reach
+// a terminal: control characters escaped, so none can start an escape
+// sequence, and at most `limit` characters.
+QString Printable(const QString& text, qsizetype limit)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (out.size() >= limit) {
+            out += QStringLiteral("...");
+            break;
+        }
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            out += QStringLiteral("\\n");
+        else if (u == u'\r')
+            out += QStringLiteral("\\r");
+        else if (u == u'\t')
+            out += QStringLiteral("\\t");
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            out +=
+                QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The longest message printed whole, the longest echo of the server's answer
+// and of one input.
+constexpr qsizetype MaxMessage = 4000;
+constexpr qsizetype MaxAnswerEcho = 1000;
+constexpr qsizetype MaxEcho = 64;
+
 void PrintError(const QString& text)
 {
-    QTextStream(stderr) << text << Qt::endl;
+    QTextStream(stderr) << Printable(text, MaxMessage) << Qt::endl;
 }
 
 bool IsLanguageCode(const QString& code)
 {
-    // Codes go into the request unencoded, so only letters and hyphens pass.
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z]{2,4})?$|^auto$"));
+    // Codes go into the request unencoded, so only letters and hyphens pass;
+    // the whole string must match (a plain $ would let a final newline in).
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z]{2,3}(-[A-Za-z]{2,4})?|auto")));
     return pattern.match(code).hasMatch();
+}
+
+// Writes everything to standard output and closes it: a full disk or a closed
+// pipe (with SIGPIPE ignored) must not pass for success with the output cut.
+bool WriteOutput(const QByteArray& bytes)
+{
+    errno = 0;
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) ==
+                         static_cast<size_t>(bytes.size());
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    if (written && flushed && closed)
+        return true;
+    PrintError(QStringLiteral("parlino-translate: unable to write the translation to standard output: %1")
+                   .arg(QString::fromLocal8Bit(std::strerror(error ? error : errno))));
+    return false;
 }
 
 // The text as the window's source pane would hand it over: CR LF between
@@ -89,10 +143,25 @@ int main(int argc, char* argv[])
     parser.addOptions({fromOption, toOption, settingsOption, verboseOption});
     parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("The text to translate."),
                                  QStringLiteral("[text...]"));
-    parser.process(app);
+    // process() would end a usage error with status 1; the promise is 2.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        PrintError(QStringLiteral("parlino-translate: %1").arg(parser.errorText()));
+        PrintError(QStringLiteral("Try 'parlino-translate --help' for more information."));
+        return UsageError;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(Success);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
 
     const QString iniPath = parser.isSet(settingsOption) ? parser.value(settingsOption) : DefaultIniPath();
-    const TParams params = ReadParams(iniPath);
+    TParams params;
+    try {
+        params = ReadParams(iniPath);
+    } catch (const std::exception& e) {
+        PrintError(QString::fromUtf8(e.what()));
+        return TranslationFailed;
+    }
 
     QString from = parser.isSet(fromOption) ? parser.value(fromOption) : params.FromLang;
     if (from.isEmpty())
@@ -104,7 +173,8 @@ int main(int argc, char* argv[])
     }
     for (const QString& code : {from, to}) {
         if (!IsLanguageCode(code)) {
-            PrintError(QStringLiteral("parlino-translate: '%1' is not a language code").arg(code));
+            PrintError(QStringLiteral("parlino-translate: '%1' is not a language code")
+                           .arg(Printable(code, MaxEcho)));
             return UsageError;
         }
     }
@@ -130,15 +200,14 @@ int main(int argc, char* argv[])
     const TParseResult result = ParseTranslationBytes(buffer);
     if (!result.Error.isEmpty()) {
         PrintError(result.Error);
-        if (parser.isSet(verboseOption) && buffer.size() < 1024)
-            PrintError(QStringLiteral("(%1)").arg(QString::fromUtf8(buffer).simplified()));
+        if (parser.isSet(verboseOption))
+            PrintError(
+                QStringLiteral("(%1)").arg(Printable(QString::fromUtf8(buffer).simplified(), MaxAnswerEcho)));
         return TranslationFailed;
     }
     QString translation = result.Translation;
     translation.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (!translation.isEmpty() && !translation.endsWith(QLatin1Char('\n')))
         translation += QLatin1Char('\n');
-    const QByteArray out = translation.toUtf8();
-    std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
-    return std::fflush(stdout) == 0 ? Success : TranslationFailed;
+    return WriteOutput(translation.toUtf8()) ? Success : TranslationFailed;
 }

@@ -2,9 +2,14 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,9 +37,22 @@ private slots:
     void usesProxyFromSettings();
     void neverWritesSettings();
     void helpExplainsOptions();
+    void failedOutputFails_data();
+    void failedOutputFails();
+    void refusedSettingsFileFails_data();
+    void refusedSettingsFileFails();
+    void verboseEscapesServerBytes_data();
+    void verboseEscapesServerBytes();
 
 private:
-    TRun Run(const QStringList& args, const QByteArray& input = QByteArray());
+    enum class TOutput
+    {
+        Captured,
+        FullDisk,
+        ClosedPipe
+    };
+    TRun Run(const QStringList& args, const QByteArray& input = QByteArray(),
+             TOutput output = TOutput::Captured);
     void WriteSettings(const QByteArray& content);
 
     std::unique_ptr<TTestHttpsServer> FServer;
@@ -51,9 +69,24 @@ void TestCli::init()
     QFile::remove(FIni);
 }
 
-TRun TestCli::Run(const QStringList& args, const QByteArray& input)
+TRun TestCli::Run(const QStringList& args, const QByteArray& input, TOutput output)
 {
     QProcess process;
+    if (output == TOutput::FullDisk)
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    int pipeEnds[2] = {-1, -1};
+    if (output == TOutput::ClosedPipe) {
+        // As a shell pipeline whose reader has gone, with SIGPIPE ignored: a
+        // write fails with EPIPE instead of ending the program.
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return {};
+        ::close(pipeEnds[0]);
+        const int writeEnd = pipeEnds[1];
+        process.setChildProcessModifier([writeEnd] {
+            std::signal(SIGPIPE, SIG_IGN);
+            ::dup2(writeEnd, STDOUT_FILENO);
+        });
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PARLINO_SERVICE_URL"), FServer->BaseUrl());
     env.insert(QStringLiteral("PARLINO_CA_FILE"), TTestHttpsServer::CaFile());
@@ -62,7 +95,10 @@ TRun TestCli::Run(const QStringList& args, const QByteArray& input)
                   QStringList{QStringLiteral("--settings"), FIni} + args);
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(30'000))
+    const bool finished = process.waitForFinished(30'000);
+    if (pipeEnds[1] >= 0)
+        ::close(pipeEnds[1]);
+    if (!finished)
         return {};
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
@@ -156,6 +192,25 @@ void TestCli::usageErrors_data()
     QTest::newRow("code with query characters")
         << QByteArray() << QStringList{QStringLiteral("--to"), QStringLiteral("de&q=x"), QStringLiteral("Hi")}
         << 2 << QByteArray("parlino-translate: 'de&q=x' is not a language code\n");
+    QTest::newRow("code with a final newline")
+        << QByteArray() << QStringList{QStringLiteral("--to"), QStringLiteral("de\n"), QStringLiteral("Hi")}
+        << 2 << QByteArray("parlino-translate: 'de\\n' is not a language code\n");
+    QTest::newRow("code with an escape sequence, long")
+        << QByteArray()
+        << QStringList{QStringLiteral("--to"), QStringLiteral("\x1b[2J") + QString(500, QLatin1Char('x')),
+                       QStringLiteral("Hi")}
+        << 2 << "parlino-translate: '\\x1B[2J" + QByteArray(57, 'x') + "...' is not a language code\n";
+    QTest::newRow("unknown option") << QByteArray()
+                                    << QStringList{QStringLiteral("--bogus"), QStringLiteral("Hi")} << 2
+                                    << QByteArray("parlino-translate: Unknown option 'bogus'.\n"
+                                                  "Try 'parlino-translate --help' for more information.\n");
+    QTest::newRow("missing value") << QByteArray() << QStringList{QStringLiteral("--to")} << 2
+                                   << QByteArray("parlino-translate: Missing value after '--to'.\n"
+                                                 "Try 'parlino-translate --help' for more information.\n");
+    QTest::newRow("proxy port out of range")
+        << QByteArray("[Connection]\nNoProxy=0\nAddress=127.0.0.1\nPort=70000\n")
+        << QStringList{QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")} << 1
+        << QByteArray("'70000' is not a valid port number (1-65535)\n");
     QTest::newRow("bad proxy port") << QByteArray("[Connection]\nNoProxy=0\nAddress=127.0.0.1\nPort=80a\n")
                                     << QStringList{QStringLiteral("--to"), QStringLiteral("de"),
                                                    QStringLiteral("Hi")}
@@ -207,6 +262,77 @@ void TestCli::helpExplainsOptions()
     QCOMPARE(run.ExitCode, 0);
     for (const char* option : {"--from", "--to", "--settings", "standard input"})
         QVERIFY2(run.Out.contains(option), option);
+}
+
+void TestCli::failedOutputFails_data()
+{
+    QTest::addColumn<int>("output");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("full disk") << int(TOutput::FullDisk) << QByteArray("No space left on device");
+    QTest::newRow("closed pipe") << int(TOutput::ClosedPipe) << QByteArray("Broken pipe");
+}
+
+void TestCli::failedOutputFails()
+{
+    QFETCH(int, output);
+    QFETCH(QByteArray, reason);
+    const TRun run = Run({QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")}, QByteArray(),
+                         TOutput(output));
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Err,
+             "parlino-translate: unable to write the translation to standard output: " + reason + "\n");
+}
+
+void TestCli::refusedSettingsFileFails_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("FIFO") << QStringLiteral("fifo") << QByteArray("is not a regular file.");
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << QByteArray("is not a regular file.");
+    QTest::newRow("2 MiB") << QStringLiteral("huge") << QByteArray("is larger than 1 MiB.");
+}
+
+// None of these may hang or eat memory; each ends with a message.
+void TestCli::refusedSettingsFileFails()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, reason);
+    if (kind == QStringLiteral("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(FIni).constData(), 0600), 0);
+    else if (kind == QStringLiteral("huge"))
+        WriteSettings("[General]\nToLang=de\n" + QByteArray(2 * 1024 * 1024, ';'));
+    else
+        FIni = kind;
+    const TRun run = Run({QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")});
+    QCOMPARE(run.Err, "The settings file " + QFile::encodeName(FIni) + ' ' + reason + '\n');
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Out, QByteArray());
+    QVERIFY(FServer->Requests().isEmpty());
+    if (kind == QStringLiteral("fifo"))
+        QVERIFY(QFileInfo(FIni).isFile() == false && QFileInfo::exists(FIni));
+}
+
+void TestCli::verboseEscapesServerBytes_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("echo");
+    QTest::newRow("escape sequence") << QByteArray("\x1b]0;owned\x07\x1b[2Jtext")
+                                     << QByteArray("(\\x1B]0;owned\\x07\\x1B[2Jtext)\n");
+    QTest::newRow("C1 control") << QByteArray("a\xc2\x9b"
+                                              "31mb")
+                                << QByteArray("(a\\x9B31mb)\n");
+    QTest::newRow("long answer") << QByteArray(5000, 'z') << "(" + QByteArray(1000, 'z') + "...)\n";
+}
+
+void TestCli::verboseEscapesServerBytes()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, echo);
+    FServer->AnswerAlways(TReply::Json(answer));
+    const TRun run = Run(
+        {QStringLiteral("--verbose"), QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")});
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Err, "ERROR: Failed to parse translation results.\n" + echo);
 }
 
 QTEST_GUILESS_MAIN(TestCli)
