@@ -40,16 +40,15 @@ template <class... Ts> struct TOverloaded : Ts...
     using Ts::operator()...;
 };
 
-void ReadKey(const QString& path, const TSettingKeyDef& def, TParams& p)
+void ReadKey(const TIniSnapshot& file, const TSettingKeyDef& def, TParams& p)
 {
-    std::visit(
-        TOverloaded{
-            [](std::monostate) {},
-            [&](QString TParams::*field) { p.*field = ReadStringKey(path, def.Section, def.Name); },
-            [&](bool TParams::*field) { p.*field = ReadBoolKey(path, def.Section, def.Name); },
-            [&](std::int32_t TParams::*field) { p.*field = ReadIntegerKey(path, def.Section, def.Name); },
-        },
-        def.Field);
+    std::visit(TOverloaded{
+                   [](std::monostate) {},
+                   [&](QString TParams::*field) { p.*field = file.ReadString(def.Section, def.Name); },
+                   [&](bool TParams::*field) { p.*field = file.ReadBool(def.Section, def.Name); },
+                   [&](std::int32_t TParams::*field) { p.*field = file.ReadInteger(def.Section, def.Name); },
+               },
+               def.Field);
     switch (def.Rule) {
     case TReadRule::AsStored:
         break;
@@ -58,7 +57,7 @@ void ReadKey(const QString& path, const TSettingKeyDef& def, TParams& p)
             p.*std::get<std::int32_t TParams::*>(def.Field) = DefaultFontSize;
         break;
     case TReadRule::EmptyIsTrue:
-        if (ReadStringKey(path, def.Section, def.Name).isEmpty())
+        if (file.ReadString(def.Section, def.Name).isEmpty())
             p.*std::get<bool TParams::*>(def.Field) = true;
         break;
     }
@@ -79,9 +78,11 @@ const TSettingKeyDef& SettingKeyDef(TSettingKey key)
 
 TParams ReadParams(const QString& path)
 {
+    // One read of the file for all keys.
+    const TIniSnapshot file = TIniSnapshot::Read(path);
     TParams p;
     for (const TSettingKeyDef& def : KeyTable)
-        ReadKey(path, def, p);
+        ReadKey(file, def, p);
     return p;
 }
 
