@@ -6,7 +6,45 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Without a runtime directory the lock lives in a folder of the user's own
+// in the temporary folder; a shared name there would let any other user hold
+// the lock and keep the program from starting.
+QString FallbackFolder()
+{
+    return QDir::tempPath() + QStringLiteral("/parlino-%1").arg(::getuid());
+}
+
+QString LockFolder()
+{
+    // Qt makes up /tmp/runtime-<name> when XDG_RUNTIME_DIR is unset; that
+    // name is not ours to trust, so the unset case takes our own fallback.
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty())
+            return runtime;
+    }
+    return FallbackFolder();
+}
+
+// The fallback folder, created if missing, only if it is a real folder (not a
+// link) that belongs to this user and that nobody else may enter.
+bool FallbackFolderIsSafe(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st = {};
+    if (::lstat(name.constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+} // namespace
 
 TInstanceLock::~TInstanceLock()
 {
@@ -16,19 +54,20 @@ TInstanceLock::~TInstanceLock()
 
 QString TInstanceLock::LockFilePath(const QString& name)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir + QLatin1Char('/') + name + QStringLiteral(".lock");
+    return LockFolder() + QLatin1Char('/') + name + QStringLiteral(".lock");
 }
 
 TInstanceLock::TResult TInstanceLock::Acquire(const QString& name)
 {
     if (FFd >= 0)
         return TResult::Acquired;
-    const QByteArray path = QFile::encodeName(LockFilePath(name));
+    const QString folder = LockFolder();
+    if (folder == FallbackFolder() && !FallbackFolderIsSafe(folder))
+        return TResult::Unavailable;
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name + QStringLiteral(".lock"));
     // O_CLOEXEC: a program started by us must not inherit the lock.
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // O_NOFOLLOW: a planted link must not make us create or lock another file.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return TResult::Unavailable;
     int rc;

@@ -3,7 +3,8 @@
 #include <QString>
 
 // One copy of the program per user session. The lock is an advisory lock on a
-// file in the user's runtime directory; the kernel drops it when the process
+// file in the user's runtime directory (without one, in a folder of the
+// user's own named after the user id); the kernel drops it when the process
 // ends in any way, so a crashed copy never blocks the next start.
 class TInstanceLock final
 {
