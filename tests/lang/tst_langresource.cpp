@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -106,7 +107,7 @@ const QList<std::pair<const char*, const char*>> kEnglishBlock = {
     {"Open", "Open"},
     {"Close", "Close"},
     {"Preferences", "Preferences"},
-    {"AutoRun", "Auto-run on windows startup"},
+    {"AutoRun", "Auto-run on system startup"},
     {"Minimize", "Minimize after startup"},
     {"AutoPaste", "Auto paste from clipboard"},
     {"AutoCopy", "Auto copy to clipboard"},
@@ -155,6 +156,42 @@ QList<QByteArray> Ids(const LanguageBlock& block)
 bool EndsWithColon(const QString& text)
 {
     return text.endsWith(u':') || text.endsWith(u'\uFF1A');
+}
+
+// Georgian Mtavruli: capitals that only set whole words in capitals. Georgian
+// text, names included, is written in Mkhedruli alone.
+bool HasGeorgianCapital(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'\u1C90' && c <= u'\u1CBF'; });
+}
+
+// English language names that at least three other blocks use unchanged as
+// the whole name: the language's own or international form ("Hindi",
+// "Esperanto", "Swahili"), which a block may well keep behind its word for
+// "language", as Vietnamese does ("Tiếng Hindi").
+const QSet<QString>& InternationalNames()
+{
+    static const QSet<QString> names = [] {
+        const LanguageBlock english = ReadLanguageBlock("en");
+        QHash<QString, int> uses;
+        for (const QByteArray& code : kBlockCodes) {
+            if (code == "en")
+                continue;
+            const LanguageBlock block = ReadLanguageBlock(code);
+            for (qsizetype i = 1; i < 73; ++i) {
+                const QString englishName = TextOf(english, block[i].id);
+                if (block[i].text.compare(englishName, Qt::CaseInsensitive) == 0)
+                    ++uses[englishName];
+            }
+        }
+        QSet<QString> result;
+        for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+            if (it.value() >= 3)
+                result.insert(it.key());
+        }
+        return result;
+    }();
+    return names;
 }
 
 } // namespace
@@ -318,6 +355,20 @@ void TestLangResource::everyBlock()
 
     for (const LanguageItem& item : block) {
         QVERIFY2(!item.text.isEmpty() && item.text == item.text.trimmed(), item.id.constData());
+        QVERIFY2(!HasGeorgianCapital(item.text), qPrintable(item.text));
+    }
+
+    // A name that is the English one behind the block's word for "language"
+    // ("Lus Finnish") was left untranslated; a handful may be usage.
+    if (code != "en") {
+        QStringList englishNames;
+        for (qsizetype i = 1; i < 73; ++i) {
+            const QString englishName = TextOf(english, block[i].id);
+            if (block[i].text.endsWith(u' ' + englishName, Qt::CaseInsensitive) &&
+                !InternationalNames().contains(englishName))
+                englishNames.append(block[i].text);
+        }
+        QVERIFY2(englishNames.size() <= 3, qPrintable(englishNames.join(u", "_s)));
     }
 
     // Language names sorted by the block language's collation.

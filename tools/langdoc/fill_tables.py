@@ -10,7 +10,7 @@ Interface texts can be merged from a batch file: one "[code]" line per
 language, followed by 29 lines in table order ("auto" and the 28 interface
 texts). Lines starting with "#" are ignored.
 
-Run with /usr/bin/python3: Debian's babel belongs to it.
+Run with /usr/bin/python3: Debian's babel and PyICU belong to it.
 """
 
 import argparse
@@ -32,17 +32,6 @@ FIXED_NAMES = {
 }
 
 
-def capitalize(block, name):
-    # Names head the entries of a selector list, and CLDR's own rule for
-    # such lists is to capitalize the first word.
-    if not name:
-        return name
-    first = name[0]
-    if block in ("tr", "az") and first == "i":
-        return "İ" + name[1:]
-    return first.upper() + name[1:]
-
-
 def cldr_names(block):
     try:
         locale = babel.Locale.parse(langdata.CLDR_BLOCK_LOCALES.get(block, block))
@@ -52,7 +41,7 @@ def cldr_names(block):
     for code in langdata.LANGUAGE_CODES:
         key = langdata.CLDR_NAME_KEYS.get(code, code)
         if key in locale.languages:
-            names[code] = capitalize(block, locale.languages[key])
+            names[code] = langdata.capitalize(block, locale.languages[key])
     return names
 
 

@@ -50,10 +50,26 @@ def sorted_languages(block, rows):
     return codes
 
 
+def check_case(block, rows):
+    for ident, text in rows.items():
+        if any(ord(c) in langdata.GEORGIAN_CAPITALS for c in text):
+            raise tables.TableError(
+                f"{block}: {ident!r} holds a Georgian capital (Mtavruli): {text!r}"
+            )
+    # Names head the entries of the selector lists.
+    for ident in ("auto",) + langdata.LANGUAGE_CODES:
+        listed = langdata.capitalize(block, rows[ident])
+        if listed != rows[ident]:
+            raise tables.TableError(
+                f"{block}: {ident!r} heads a list entry: {listed!r}, not {rows[ident]!r}"
+            )
+
+
 def load_tables(directory):
     blocks = {}
     for block in langdata.BLOCK_CODES:
         blocks[block] = tables.read_table(directory / f"{block}.tsv")
+        check_case(block, blocks[block])
     return blocks
 
 

@@ -1,5 +1,7 @@
 """Fixed facts about the language document shared by the generator and the table filler."""
 
+import icu
+
 # Interface languages: English first, then the rest by English name. This is
 # both the order of the blocks and of the interface list.
 BLOCK_CODES = (
@@ -44,7 +46,7 @@ INTERFACE_TEXTS = {
     "Open": "Open",
     "Close": "Close",
     "Preferences": "Preferences",
-    "AutoRun": "Auto-run on windows startup",
+    "AutoRun": "Auto-run on system startup",
     "Minimize": "Minimize after startup",
     "AutoPaste": "Auto paste from clipboard",
     "AutoCopy": "Auto copy to clipboard",
@@ -84,3 +86,27 @@ COLLATION_LOCALES = {
 
 def collation_locale(code):
     return COLLATION_LOCALES.get(code, code)
+
+
+# Georgian Mtavruli (U+1C90-U+1CBF): upper-case forms of the Mkhedruli letters,
+# used only to set whole words in capitals for emphasis or headings. Georgian
+# running text, list entries included, is Mkhedruli alone and has no capital
+# first letter, so no text of the document may hold one.
+GEORGIAN_CAPITALS = range(0x1C90, 0x1CC0)
+
+# Title-case the first letter only, leaving the rest of the name as it is.
+_FIRST_LETTER_TITLE = icu.U_TITLECASE_WHOLE_STRING | icu.U_TITLECASE_NO_LOWERCASE
+
+
+def capitalize(block, name):
+    """The name as it heads an entry of the block's selector lists.
+
+    CLDR writes a language name as it stands in running text ("français",
+    "ქართული"); at the head of a list entry the first letter is capitalized.
+    This is ICU's title case of the first letter in the block's locale, not
+    its upper case: title case gives "İ" in Turkish and Azerbaijani and "IJ"
+    in Dutch, and it leaves Georgian in lower case, because since Unicode 11
+    a Mkhedruli letter is its own title case (its upper case is Mtavruli).
+    """
+    locale = icu.Locale(CLDR_BLOCK_LOCALES.get(block, block))
+    return icu.CaseMap.toTitle(locale, _FIRST_LETTER_TITLE, name)
