@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
 {
@@ -376,7 +377,7 @@ void TfrmMain::StartTranslation()
 
     Settings.FromLang = SelectedLanguageCode(cmbFromLang);
     Settings.ToLang = SelectedLanguageCode(cmbToLang);
-    WriteSettings(Settings.IniPath, Settings, {TSettingKey::FromLang, TSettingKey::ToLang});
+    RememberLanguagePair();
 
     FSourceText = SelectedPaneText(*E1);
     if (FSourceText.isEmpty())
@@ -391,6 +392,22 @@ void TfrmMain::StartTranslation()
     ResultBuffer = std::make_unique<QByteArray>();
     FJob = new TMyThread(this, FHttp.get(), FSourceText, Settings.FromLang, Settings.ToLang,
                          ResultBuffer.get(), Settings.ServiceBaseUrl);
+}
+
+void TfrmMain::RememberLanguagePair()
+{
+    // Remembering the pair is a convenience: a settings file that cannot be
+    // written must not stop the translation. Said once per run, in the status
+    // bar, so it does not nag at every press.
+    try {
+        WriteSettings(Settings.IniPath, Settings, {TSettingKey::FromLang, TSettingKey::ToLang});
+    } catch (const std::runtime_error& error) {
+        if (!FPairWriteReported) {
+            FPairWriteReported = true;
+            Bar->showMessage(QString::fromUtf8(error.what()) +
+                             QStringLiteral(". The language pair will not be remembered."));
+        }
+    }
 }
 
 void TfrmMain::EndJobOnWindow()

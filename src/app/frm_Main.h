@@ -218,6 +218,9 @@ private:
     // Ends a running job and waits for its thread; the job uses the client
     // and the buffer that the window owns.
     void EndRunningJob();
+    // Stores the selected pair; a failed write is reported once and does not
+    // stop the translation.
+    void RememberLanguagePair();
     // The target when the stored code selected nothing: the system language.
     bool SelectFallbackTarget();
 
@@ -230,4 +233,5 @@ private:
     QString FSourceText;
     bool FCloseToTray = false;
     bool FShuttingDown = false;
+    bool FPairWriteReported = false;
 };

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "platform/userfolder.h"
 #include "settings/inifile.h"
 
 #include <QCoreApplication>
@@ -119,10 +120,17 @@ void StoreSetting(TSettingKey key)
 
 QString DefaultIniPath()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    // A portable, unpacked build keeps its settings beside the program; an
-    // installed one cannot write there and uses the user's config folder.
-    if (!exeDir.isEmpty() && QFileInfo(exeDir).isWritable())
+    return DefaultIniPath(QCoreApplication::applicationDirPath());
+}
+
+QString DefaultIniPath(const QString& exeDir)
+{
+    // A portable, unpacked build keeps its settings beside the program, but
+    // only in a folder of the user's own that nobody else can write: in a
+    // shared folder another user could plant a link there and have the file
+    // rewritten, or read the proxy password. Everything else uses the user's
+    // config folder.
+    if (IsPrivateUserFolder(exeDir))
         return QDir(exeDir).filePath(IniFileName);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QDir(config).filePath(QStringLiteral("Parlino/") + IniFileName);

@@ -112,9 +112,11 @@ void WriteSettings(const QString& path, const TParams& params, std::initializer_
 // Writes Settings' own field of `key` to Settings.IniPath.
 void StoreSetting(TSettingKey key);
 
-// Parlino.ini in the executable's directory when the user may write there (a
-// portable build), otherwise $XDG_CONFIG_HOME/Parlino/Parlino.ini.
+// Parlino.ini in the executable's directory when that is a folder of the
+// user's own that only they can write (a portable build), otherwise
+// $XDG_CONFIG_HOME/Parlino/Parlino.ini.
 QString DefaultIniPath();
+QString DefaultIniPath(const QString& exeDir);
 
 // The translation service's address; PARLINO_SERVICE_URL overrides it.
 QString DefaultServiceBaseUrl();

@@ -9,6 +9,7 @@
 #include "translate/parse.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -51,6 +53,7 @@ private slots:
     void writesCodesOnEveryPress();
     void keysThatTranslate_data();
     void keysThatTranslate();
+    void translatesWhenThePairCannotBeStored();
     void swap_data();
     void swap();
     void storedCodesSelectExactly_data();
@@ -241,6 +244,28 @@ void TestTranslate::keysThatTranslate()
         QVERIFY(PaneText(*FWindow->E2).isEmpty());
     }
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("Hello"));
+}
+
+void TestTranslate::translatesWhenThePairCannotBeStored()
+{
+    QVERIFY(ShowWindow());
+    // A settings path below a regular file cannot be written, even by root.
+    QFile blocker(FDir.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Settings.IniPath = blocker.fileName() + QStringLiteral("/Parlino.ini");
+
+    for (int press = 0; press < 2; ++press) {
+        ClearPane(*FWindow->E2);
+        SetSource(QStringLiteral("Hello"));
+        FWindow->btnTrans->click();
+        QTRY_COMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo Welt"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(FWindow->Bar->currentMessage(),
+                 QStringLiteral("Unable to write to ") + Settings.IniPath +
+                     QStringLiteral(". The language pair will not be remembered."));
+    }
+    QCOMPARE(FServer->Requests().size(), 2);
 }
 
 void TestTranslate::swap_data()

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +50,8 @@ private slots:
     void byteOrderMarkIsKept();
     void unreadableOrReadOnlyFileIsNotReplaced_data();
     void unreadableOrReadOnlyFileIsNotReplaced();
-    void iniPathIsBesideAWritableProgram();
+    void iniPathOnlyBesideAPrivateProgramFolder_data();
+    void iniPathOnlyBesideAPrivateProgramFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> FTemp;
@@ -318,16 +321,39 @@ void TestSettings::unreadableOrReadOnlyFileIsNotReplaced()
     QCOMPARE(ReadFile(FPath), old);
 }
 
-void TestSettings::iniPathIsBesideAWritableProgram()
+void TestSettings::iniPathOnlyBesideAPrivateProgramFolder_data()
 {
-    // A build tree is writable, so the settings sit beside the program; an
-    // installed one is not, so they go to the user's config folder.
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(exeDir).isWritable())
-        QCOMPARE(DefaultIniPath(), exeDir + QStringLiteral("/Parlino.ini"));
-    else
-        QCOMPARE(DefaultIniPath(),
-                 qEnvironmentVariable("HOME") + QStringLiteral("/.config/Parlino/Parlino.ini"));
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("otherOwner");
+    QTest::addColumn<bool>("beside");
+
+    QTest::newRow("own folder") << 0700 << false << true;
+    QTest::newRow("own folder, readable by all") << 0755 << false << true;
+    QTest::newRow("group may write") << 0775 << false << false;
+    QTest::newRow("shared folder") << 0777 << false << false;
+    QTest::newRow("shared folder, sticky") << 01777 << false << false;
+    QTest::newRow("read-only folder") << 0555 << false << false;
+    QTest::newRow("another user's folder") << 0700 << true << false;
+}
+
+void TestSettings::iniPathOnlyBesideAPrivateProgramFolder()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, otherOwner);
+    QFETCH(bool, beside);
+
+    QTemporaryDir root;
+    const QString exeDir = root.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkdir(exeDir));
+    QVERIFY(::chmod(QFile::encodeName(exeDir).constData(), mode_t(mode)) == 0);
+    if (otherOwner && ::chown(QFile::encodeName(exeDir).constData(), 65534, 65534) != 0)
+        QSKIP("only root can give a folder to another user");
+
+    const QString expected =
+        beside ? exeDir + QStringLiteral("/Parlino.ini")
+               : qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Parlino/Parlino.ini");
+    QCOMPARE(DefaultIniPath(exeDir), expected);
+    ::chmod(QFile::encodeName(exeDir).constData(), 0700);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
