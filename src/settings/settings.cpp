@@ -40,6 +40,8 @@ template <class... Ts> struct TOverloaded : Ts...
 {
     using Ts::operator()...;
 };
+// Clang 14 (the fuzz build) does not deduce an aggregate's arguments by itself.
+template <class... Ts> TOverloaded(Ts...) -> TOverloaded<Ts...>;
 
 void ReadKey(const TIniSnapshot& file, const TSettingKeyDef& def, TParams& p)
 {

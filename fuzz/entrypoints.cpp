@@ -1,0 +1,166 @@
+#include "entrypoints.h"
+
+#include "lang/langresource.h"
+#include "settings/inifile.h"
+#include "settings/inifile_p.h"
+#include "translate/parse.h"
+#include "translate/request.h"
+
+#include <QString>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "fuzz check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+bool IsValidUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+// Splits the input at its first bytes into a selector and the rest.
+unsigned char TakeByte(QByteArrayView& data)
+{
+    if (data.isEmpty())
+        return 0;
+    const auto byte = static_cast<unsigned char>(data.front());
+    data = data.sliced(1);
+    return byte;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+namespace ParlinoFuzz {
+
+void AnswerParser(QByteArrayView data)
+{
+    const QByteArray buffer = data.toByteArray();
+    const TParseResult viaBytes = ParseTranslationBytes(buffer);
+    const TParseResult viaText = ParseTranslation(DecodeResultBuffer(buffer));
+    Check(viaBytes.Translation == viaText.Translation, "byte and text paths give the same translation");
+    Check(viaBytes.Error == viaText.Error, "byte and text paths give the same error");
+    Check(viaBytes.Error.isEmpty() || viaBytes.Translation.isEmpty(), "an error comes without a translation");
+    static const QString known[] = {ResultErrors::ConnectionClosed, ResultErrors::TimedOut,
+                                    ResultErrors::EngineDisabled, ResultErrors::ParseFailed};
+    Check(viaBytes.Error.isEmpty() ||
+              std::find(std::begin(known), std::end(known), viaBytes.Error) != std::end(known),
+          "an error is one of the four fixed texts");
+}
+
+void RequestEncoder(QByteArrayView data)
+{
+    // The input as UTF-16, so that unpaired surrogates occur.
+    const QString text(reinterpret_cast<const QChar*>(data.data()), data.size() / 2);
+    const QByteArray utf8 = ToUtf8(text);
+    Check(IsValidUtf8(utf8), "ToUtf8 gives well-formed UTF-8");
+    bool lone = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            lone = true;
+    }
+    if (!lone)
+        Check(utf8 == text.toUtf8(), "ToUtf8 agrees with Qt on well-formed text");
+
+    const QByteArray encoded = UrlEncode(utf8);
+    QByteArray decoded;
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        const char c = encoded[i];
+        if (c == '%') {
+            Check(i + 2 < encoded.size(), "a percent sign has two digits");
+            const int hi = HexValue(encoded[i + 1]);
+            const int lo = HexValue(encoded[i + 2]);
+            Check(hi >= 0 && lo >= 0, "percent digits are capital hex");
+            decoded += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else if (c == '+') {
+            decoded += ' ';
+        } else {
+            Check(QByteArrayView("!$'()*-.@_").contains(c) || (c >= '0' && c <= '9') ||
+                      (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'),
+                  "only the kept characters stand unencoded");
+            decoded += c;
+        }
+    }
+    const qsizetype zero = utf8.indexOf('\0');
+    Check(decoded == (zero < 0 ? utf8 : utf8.first(zero)), "decoding gives the bytes up to the first zero");
+
+    const TTranslateRequest request = FormTranslateRequest(QStringLiteral("https://example.invalid"), text,
+                                                           QStringLiteral("auto"), QStringLiteral("de"));
+    Check(request.Post == (encoded.size() >= PostThreshold), "long texts go as POST");
+    const QByteArray& carrier = request.Post ? request.Body : request.Url;
+    Check(carrier.contains("q=" + encoded + "&sl=auto&tl=de"), "the encoded text stands in the request");
+}
+
+void SettingsFile(QByteArrayView data)
+{
+    static const QString names[] = {QStringLiteral("General"), QStringLiteral("Connection"),
+                                    QStringLiteral("FromLang"), QStringLiteral("general"),
+                                    QStringLiteral("Key")};
+    const unsigned char selector = TakeByte(data);
+    const QString section = names[selector % 5];
+    const QString key = names[(selector / 5) % 5];
+    // The rest: a value, a zero byte, then the file's content.
+    const qsizetype split = data.indexOf('\0');
+    const QString value = QString::fromUtf8(split < 0 ? data : data.first(split));
+    const QByteArray content = (split < 0 ? QByteArrayView() : data.sliced(split + 1)).toByteArray();
+
+    // Reading any content answers every key without failing.
+    const TIniSnapshot before = TIniSnapshot::FromBytes(content);
+    const QString oldValue = before.ReadString(section, key);
+    Check(oldValue.toUtf8().size() <= MaxIniValueLength, "a read value is at most 2047 bytes");
+    (void)before.ReadInteger(section, key);
+
+    // What a write stores reads back, cut as every read cuts.
+    const QByteArray updated = IniContentWithKey(content, section, key, value);
+    Check(content.startsWith("\xEF\xBB\xBF") == updated.startsWith("\xEF\xBB\xBF"),
+          "a byte-order mark is kept");
+    QByteArray expected = value.toUtf8();
+    expected.replace('\r', ' ').replace('\n', ' ');
+    if (expected.size() > MaxIniValueLength) {
+        qsizetype cut = MaxIniValueLength;
+        while (cut > 0 && (static_cast<unsigned char>(expected[cut]) & 0xC0) == 0x80)
+            --cut;
+        expected.truncate(cut);
+    }
+    const TIniSnapshot after = TIniSnapshot::FromBytes(updated);
+    Check(after.ReadString(section, key) == QString::fromUtf8(expected), "a written value reads back");
+    // Writing the value again changes nothing.
+    Check(IniContentWithKey(updated, section, key, value) == updated,
+          "a second write of the same value is a no-op");
+}
+
+void LanguageDocument(QByteArrayView data)
+{
+    const qsizetype codeLength = TakeByte(data) % 8;
+    const QByteArrayView code = data.first(qMin(data.size(), codeLength));
+    const QByteArrayView document = data.sliced(code.size());
+    const LanguageBlock block = ParseLanguageBlock(document, code);
+    const InterfaceLanguageList list = ParseInterfaceLanguageList(document);
+    for (const LanguageItem& item : block)
+        Check(!item.id.isNull(), "every item has an id");
+    (void)list;
+}
+
+} // namespace ParlinoFuzz

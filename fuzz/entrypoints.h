@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArrayView>
+
+// One input through one part of the program, with the checks that must hold
+// for any input. A failed check aborts, so libFuzzer and the regression test
+// both see it. The fuzzers and tst_fuzzregressions call the same functions.
+namespace ParlinoFuzz {
+
+// The answer parser; the byte and text paths must agree.
+void AnswerParser(QByteArrayView data);
+// The request encoder: percent-encoding and UTF-8 conversion.
+void RequestEncoder(QByteArrayView data);
+// The settings reader and writer: a key written reads back.
+void SettingsFile(QByteArrayView data);
+// The language document reader.
+void LanguageDocument(QByteArrayView data);
+
+} // namespace ParlinoFuzz
