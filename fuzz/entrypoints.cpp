@@ -25,7 +25,8 @@ void Check(bool condition, const char* what)
 bool IsValidUtf8(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    // decode() is lazy: only the conversion to QString runs it.
+    const QString decoded = decoder.decode(bytes);
     return !decoder.hasError();
 }
 

@@ -111,13 +111,23 @@ bool IsRefusalStatusLine(std::string_view line)
     return code == "403" || code == "429" || code == "503";
 }
 
+bool IsWellFormedUtf8(std::string_view text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // decode() is lazy: only the conversion to QString runs it.
+    const QString decoded = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    return !decoder.hasError();
+}
+
 TParseResult ParseUtf8(std::string_view text)
 {
     if (text == HttpFailures::ConnectionClosed)
         return Failed(ResultErrors::ConnectionClosed);
     if (text == HttpFailures::TimedOut)
         return Failed(ResultErrors::TimedOut);
-    if (IsRefusalStatusLine(text))
+    // The text path has decoded the bytes already; a reason phrase that is not
+    // UTF-8 must fail on the byte path too.
+    if (IsRefusalStatusLine(text) && IsWellFormedUtf8(text))
         return Failed(ResultErrors::EngineDisabled);
 
     const std::optional<json> answer = ReadJson(text);
@@ -161,6 +171,10 @@ TParseResult ParseTranslation(const QString& bufferText)
 TParseResult ParseTranslationBytes(const QByteArray& buffer)
 {
     // nlohmann refuses malformed UTF-8 in strings, and any stray byte outside
-    // a string is a syntax error, so this matches decoding first.
-    return ParseUtf8(std::string_view(buffer.constData(), static_cast<std::size_t>(buffer.size())));
+    // a string is a syntax error, so this matches decoding first. The decoder
+    // drops a leading byte-order mark, so this path does too.
+    std::string_view text(buffer.constData(), static_cast<std::size_t>(buffer.size()));
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    return ParseUtf8(text);
 }

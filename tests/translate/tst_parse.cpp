@@ -122,6 +122,10 @@ void TestParse::bytesAndTextAgree()
         "Connection Closed Gracefully.",
         "HTTP/1.1 403 Forbidden",
         "HTTP/1.0 429 Slow Down",
+        "HTTP/1.1 403 \xFF",
+        "\xEF\xBB\xBF"
+        "Connection Closed Gracefully.",
+        "\xEF\xBB\xBF[[[\"a\"]]]",
         "[[[\"\xC3\x28\"]]]",
         "not json",
         R"(["[[\"x\"]]"])",
