@@ -3,15 +3,18 @@
 // never writes it.
 
 #include "settings/settings.h"
+#include "translate/fallback.h"
 #include "translate/httpclient.h"
+#include "translate/offlineengine.h"
+#include "translate/onlineengine.h"
 #include "translate/parse.h"
 #include "translate/proxy.h"
-#include "translate/request.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <cerrno>
 #include <cstdio>
@@ -107,6 +110,32 @@ QString SourceText(const QStringList& arguments)
     return text.trimmed();
 }
 
+// The translation with the terminal's line ends and a final one.
+int PrintTranslation(QString translation)
+{
+    translation.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!translation.isEmpty() && !translation.endsWith(QLatin1Char('\n')))
+        translation += QLatin1Char('\n');
+    return WriteOutput(translation.toUtf8()) ? Success : TranslationFailed;
+}
+
+// The installed Apertium pairs in Parlino's codes, one a line: source,
+// target and the mode that serves them, separated by tabs.
+int ListOfflinePairs()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("apertium")).isEmpty()) {
+        PrintError(QStringLiteral("parlino-translate: Apertium is not installed (Debian package apertium)."));
+        return TranslationFailed;
+    }
+    QByteArray out;
+    for (const TOfflinePair& pair : TOfflineEngine().Pairs().Pairs())
+        out += QStringLiteral("%1\t%2\t%3\n").arg(pair.SourceLang, pair.TargetLang, pair.Mode).toUtf8();
+    if (out.isEmpty())
+        PrintError(QStringLiteral("parlino-translate: no Apertium language pair for Parlino's languages is "
+                                  "installed (Debian packages apertium-*)."));
+    return WriteOutput(out) ? Success : TranslationFailed;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -120,7 +149,9 @@ int main(int argc, char* argv[])
         QStringLiteral("Translates text with the Google Translate web service, as Parlino does.\n"
                        "The text comes from the arguments, or from standard input when there are none.\n"
                        "The translation goes to standard output; a failure prints its message on\n"
-                       "standard error and exits with status 1 (2 for a usage error).\n\n"
+                       "standard error and exits with status 1 (2 for a usage error).\n"
+                       "When the service cannot be reached or turns requests away for a while, an\n"
+                       "installed Apertium language pair translates offline instead (--engine auto).\n\n"
                        "Settings (proxy and the remembered languages) are read from\n%1\n"
                        "and never written.")
             .arg(DefaultIniPath()));
@@ -140,7 +171,15 @@ int main(int argc, char* argv[])
         QStringLiteral("file"));
     const QCommandLineOption verboseOption(
         QStringLiteral("verbose"), QStringLiteral("On failure, also print what the connection reported."));
-    parser.addOptions({fromOption, toOption, settingsOption, verboseOption});
+    const QCommandLineOption engineOption(
+        QStringLiteral("engine"),
+        QStringLiteral("online: the web service only; offline: Apertium only; auto: the service, and\n"
+                       "Apertium when the service cannot be used (as the window does). Default: auto."),
+        QStringLiteral("engine"), QStringLiteral("auto"));
+    const QCommandLineOption listOfflineOption(
+        QStringLiteral("list-offline"),
+        QStringLiteral("List the installed Apertium pairs in Parlino's language codes and exit."));
+    parser.addOptions({fromOption, toOption, settingsOption, verboseOption, engineOption, listOfflineOption});
     parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("The text to translate."),
                                  QStringLiteral("[text...]"));
     // process() would end a usage error with status 1; the promise is 2.
@@ -153,6 +192,15 @@ int main(int argc, char* argv[])
         parser.showHelp(Success);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
+    const QString engine = parser.value(engineOption);
+    if (engine != QLatin1String("online") && engine != QLatin1String("offline") &&
+        engine != QLatin1String("auto")) {
+        PrintError(QStringLiteral("parlino-translate: '%1' is not an engine; use online, offline or auto")
+                       .arg(Printable(engine, MaxEcho)));
+        return UsageError;
+    }
+    if (parser.isSet(listOfflineOption))
+        return ListOfflinePairs();
 
     const QString iniPath = parser.isSet(settingsOption) ? parser.value(settingsOption) : DefaultIniPath();
     TParams params;
@@ -183,15 +231,35 @@ int main(int argc, char* argv[])
     if (text.isEmpty())
         return Success;
 
+    TOfflineEngine offline;
+    if (engine == QLatin1String("offline")) {
+        try {
+            return PrintTranslation(offline.Translate(text, from, to));
+        } catch (const std::exception& e) {
+            PrintError(QString::fromUtf8(e.what()));
+            return TranslationFailed;
+        }
+    }
+
     QByteArray buffer;
+    QString offlineFailure;
     try {
         THttpClient http;
         ApplyProxySettings(http, params);
         http.PrepareRequestHeaders();
-        const TTranslateRequest request = FormTranslateRequest(DefaultServiceBaseUrl(), text, from, to);
-        buffer = request.Post ? http.Post(request.Url, request.Body) : http.Get(request.Url);
+        buffer = TOnlineEngine(http, DefaultServiceBaseUrl()).FetchAnswer(text, from, to);
     } catch (const THttpError& e) {
         buffer = QByteArray(e.what());
+        // The window's rule, its setting included.
+        if (engine == QLatin1String("auto") && params.OfflineFallback && FallsBack(e)) {
+            try {
+                const QString translation = offline.Translate(text, from, to);
+                PrintError(OfflineNotice(FallbackReason(e)));
+                return PrintTranslation(translation);
+            } catch (const std::exception& offlineError) {
+                offlineFailure = QString::fromUtf8(offlineError.what());
+            }
+        }
     } catch (const std::exception& e) {
         PrintError(QString::fromUtf8(e.what()));
         return TranslationFailed;
@@ -200,14 +268,13 @@ int main(int argc, char* argv[])
     const TParseResult result = ParseTranslationBytes(buffer);
     if (!result.Error.isEmpty()) {
         PrintError(result.Error);
-        if (parser.isSet(verboseOption))
+        if (parser.isSet(verboseOption)) {
             PrintError(
                 QStringLiteral("(%1)").arg(Printable(QString::fromUtf8(buffer).simplified(), MaxAnswerEcho)));
+            if (!offlineFailure.isEmpty())
+                PrintError(QStringLiteral("(offline: %1)").arg(offlineFailure));
+        }
         return TranslationFailed;
     }
-    QString translation = result.Translation;
-    translation.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (!translation.isEmpty() && !translation.endsWith(QLatin1Char('\n')))
-        translation += QLatin1Char('\n');
-    return WriteOutput(translation.toUtf8()) ? Success : TranslationFailed;
+    return PrintTranslation(result.Translation);
 }

@@ -19,7 +19,7 @@ using enum TSettingKey;
 using SettingsKeys::Connection;
 using SettingsKeys::General;
 
-const std::array<TSettingKeyDef, 14> KeyTable{{
+const std::array<TSettingKeyDef, 15> KeyTable{{
     {FromLang, General, QStringLiteral("FromLang"), &TParams::FromLang},
     {ToLang, General, QStringLiteral("ToLang"), &TParams::ToLang},
     {AutoRun, General, QStringLiteral("AutoRun"), &TParams::AutoRun},
@@ -33,6 +33,8 @@ const std::array<TSettingKeyDef, 14> KeyTable{{
     {Port, Connection, QStringLiteral("Port"), &TParams::Port},
     {UserName, Connection, QStringLiteral("UserName"), &TParams::UserName},
     {Password, Connection, QStringLiteral("Password"), &TParams::Password},
+    {OfflineFallback, General, QStringLiteral("OfflineFallback"), &TParams::OfflineFallback,
+     TReadRule::EmptyIsTrue},
     {Translator, General, QStringLiteral("Translator"), std::monostate{}},
 }};
 

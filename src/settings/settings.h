@@ -22,6 +22,8 @@ struct TParams
     QString Port;
     QString UserName;
     QString Password;
+    // Translate with Apertium when the service cannot be used.
+    bool OfflineFallback = true;
 };
 
 struct TSettings : TParams
@@ -58,6 +60,7 @@ enum class TSettingKey
     Port,
     UserName,
     Password,
+    OfflineFallback,
     Translator,
 };
 

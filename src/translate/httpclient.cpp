@@ -258,7 +258,13 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
     case CURLE_COULDNT_CONNECT:
         if (osErrno == ETIMEDOUT)
             throw THttpError(HttpFailures::TimedOut);
-        break;
+        [[fallthrough]];
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_PROXY:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        throw THttpError(errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(rc)), true);
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
         throw THttpError(HttpFailures::ConnectionClosed);

@@ -14,7 +14,16 @@ class THttpError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    // `unreachable`: no answer could be had at all: no name, no route, no
+    // connection, a proxy that would not tunnel, a connection that broke.
+    THttpError(const std::string& text, bool unreachable)
+        : std::runtime_error(text), FUnreachable(unreachable)
+    {}
     QString Text() const { return QString::fromUtf8(what()); }
+    bool Unreachable() const { return FUnreachable; }
+
+private:
+    bool FUnreachable = false;
 };
 
 namespace HttpFailures {

@@ -130,6 +130,7 @@ void TestSettings::loadsDefaultsWithoutFile()
     const TParams p = ReadParams(FPath);
     QCOMPARE(p.FontSize, 14);
     QVERIFY(p.NoProxy);
+    QVERIFY(p.OfflineFallback);
     QVERIFY(!p.AutoRun && !p.Minimize && !p.AutoPaste && !p.AutoCopy);
     QVERIFY(p.FromLang.isEmpty() && p.ToLang.isEmpty() && p.DisplayLanguageCode.isEmpty());
     QVERIFY(p.Address.isEmpty() && p.Port.isEmpty() && p.UserName.isEmpty() && p.Password.isEmpty());
@@ -198,6 +199,7 @@ void TestSettings::keyTableWritesWhatItReads()
     stored.Port = QStringLiteral("3128");
     stored.UserName = QStringLiteral("user");
     stored.Password = QStringLiteral("secret");
+    stored.OfflineFallback = false;
     for (const TSettingKeyDef& def : SettingKeyTable()) {
         QCOMPARE(&SettingKeyDef(def.Key), &def);
         WriteSetting(FPath, stored, def.Key);
@@ -213,9 +215,10 @@ void TestSettings::keyTableWritesWhatItReads()
     QCOMPARE(read.Port, stored.Port);
     QCOMPARE(read.UserName, stored.UserName);
     QCOMPARE(read.Password, stored.Password);
+    QCOMPARE(read.OfflineFallback, false);
     QCOMPARE(ReadFile(FPath).replace("\r\n", "\n"),
              QByteArray("[General]\nFromLang=fr\nToLang=zh-CN\nAutoRun=1\nMinimize=1\nAutoPaste=1\n"
-                        "AutoCopy=1\nDisplayLanguageCode=de\nFontSize=27\nTranslator=0\n"
+                        "AutoCopy=1\nDisplayLanguageCode=de\nFontSize=27\nOfflineFallback=0\nTranslator=0\n"
                         "[Connection]\nNoProxy=0\nAddress=proxy.example\nPort=3128\nUserName=user\n"
                         "Password=secret\n"));
 }

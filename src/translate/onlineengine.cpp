@@ -1,0 +1,30 @@
+#include "translate/onlineengine.h"
+
+#include "translate/parse.h"
+#include "translate/request.h"
+
+#include <utility>
+
+TOnlineEngine::TOnlineEngine(IHttpClient& http, QString serviceBaseUrl)
+    : FHttp(http), FServiceBaseUrl(std::move(serviceBaseUrl))
+{}
+
+QByteArray TOnlineEngine::FetchAnswer(const QString& text, const QString& sourceLang,
+                                      const QString& targetLang)
+{
+    const TTranslateRequest request = FormTranslateRequest(FServiceBaseUrl, text, sourceLang, targetLang);
+    return request.Post ? FHttp.Post(request.Url, request.Body) : FHttp.Get(request.Url);
+}
+
+QString TOnlineEngine::Translate(const QString& text, const QString& sourceLang, const QString& targetLang)
+{
+    const TParseResult result = ParseTranslationBytes(FetchAnswer(text, sourceLang, targetLang));
+    if (!result.Error.isEmpty())
+        throw TEngineError(result.Error.toStdString());
+    return result.Translation;
+}
+
+void TOnlineEngine::Abort()
+{
+    FHttp.Abort();
+}
