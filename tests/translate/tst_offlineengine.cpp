@@ -1,0 +1,371 @@
+#include "translate/fallback.h"
+#include "translate/offlineengine.h"
+#include "translate/parse.h"
+#include "translate/translatejob.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether a process still runs; a zombie waiting for its parent does not.
+bool Running(qint64 pid)
+{
+    const QByteArray stat = ReadFile(u"/proc/%1/stat"_s.arg(pid));
+    const qsizetype end = stat.lastIndexOf(')');
+    return end > 0 && stat.size() > end + 2 && stat.at(end + 2) != 'Z';
+}
+
+// What the fake Apertium does once it has recorded its arguments and read
+// its input.
+const QByteArray Translates = R"(printf 'ES:'; cat "$dir/stdin")";
+const QByteArray Fails = R"(echo "Error: the pair is broken" >&2; echo "more detail" >&2; exit 3)";
+const QByteArray SaysNothing = "exit 0";
+const QByteArray Crashes = "kill -SEGV $$";
+// A child of the script that never ends: the whole group must go.
+const QByteArray Hangs = R"(sleep 600 & echo $! > "$dir/child"; wait)";
+const QByteArray Floods = R"(yes 'flood flood flood' & echo $! > "$dir/child"; wait)";
+
+// A fake `apertium` first on PATH, in a folder of its own, which records the
+// arguments and standard input it got and how often it was asked for its
+// pairs.
+class TFakeApertium
+{
+public:
+    explicit TFakeApertium(const QByteArray& behaviour, const QByteArray& pairs = "  eng-spa\n  spa-eng\n")
+    {
+        FOldPath = qgetenv("PATH");
+        const QString script = FDir.filePath(u"apertium"_s);
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write("#!/bin/sh\n"
+                   "dir=$(dirname \"$0\")\n"
+                   "if [ \"$1\" = -l ]; then echo x >> \"$dir/listings\"; printf '" +
+                   pairs +
+                   "'; exit 0; fi\n"
+                   "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
+                   "cat > \"$dir/stdin\"\n" +
+                   behaviour + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(FDir.path()) + ':' + FOldPath);
+    }
+    ~TFakeApertium() { qputenv("PATH", FOldPath); }
+
+    QString Path(const QString& name) const { return FDir.filePath(name); }
+    QByteArray Args() const { return ReadFile(Path(u"args"_s)); }
+    QByteArray Input() const { return ReadFile(Path(u"stdin"_s)); }
+    bool Translated() const { return QFile::exists(Path(u"args"_s)); }
+    int Listings() const { return int(ReadFile(Path(u"listings"_s)).count('\n')); }
+    qint64 Child() const { return ReadFile(Path(u"child"_s)).trimmed().toLongLong(); }
+
+private:
+    QTemporaryDir FDir;
+    QByteArray FOldPath;
+};
+
+// Stands in for the main window: records the completion events.
+class TReceiver : public QObject
+{
+public:
+    QList<int> FEvents;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == WM_TRANSLATE_DONE || e->type() == WM_TRANSLATE_FAILED) {
+            FEvents.append(e->type());
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+// A client that fails in a chosen way, or answers.
+class TScriptedHttpClient final : public IHttpClient
+{
+public:
+    TScriptedHttpClient(QByteArray failure, bool unreachable, QByteArray answer)
+        : FFailure(std::move(failure)), FUnreachable(unreachable), FAnswer(std::move(answer))
+    {}
+    void PrepareRequestHeaders() override {}
+    QByteArray Get(const QByteArray&) override { return Reply(); }
+    QByteArray Post(const QByteArray&, const QByteArray&) override { return Reply(); }
+    void SetProxy(const TProxySettings&) override {}
+    TProxySettings Proxy() const override { return {}; }
+    void Abort() override {}
+
+private:
+    QByteArray Reply()
+    {
+        if (!FFailure.isEmpty())
+            throw THttpError(FFailure.toStdString(), FUnreachable);
+        return FAnswer;
+    }
+    QByteArray FFailure;
+    bool FUnreachable;
+    QByteArray FAnswer;
+};
+
+QString TranslateOrError(TOfflineEngine& engine, const QString& text, const QString& from, const QString& to)
+{
+    try {
+        return engine.Translate(text, from, to);
+    } catch (const TEngineError& e) {
+        return u"error: "_s + e.Text();
+    }
+}
+
+} // namespace
+
+class TestOfflineEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void passesTextAsIs();
+    void failures_data();
+    void failures();
+    void boundsTheChild_data();
+    void boundsTheChild();
+    void abortEndsTheChild();
+    void listsPairsOncePerRun();
+    void jobFallsBack_data();
+    void jobFallsBack();
+};
+
+void TestOfflineEngine::passesTextAsIs()
+{
+    TFakeApertium apertium(Translates);
+    TOfflineEngine engine;
+    // Shell characters and options in the text are text, nothing else.
+    const QString text = u"Hello\r\nWorld \u00FC $(touch x) -z; 'a' \"b\""_s;
+    QCOMPARE(engine.Translate(text, u"en"_s, u"es"_s), u"ES:"_s + text);
+    QCOMPARE(apertium.Args(), QByteArray("-u\neng-spa\n"));
+    QCOMPARE(apertium.Input(), text.toUtf8());
+}
+
+void TestOfflineEngine::failures_data()
+{
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<bool>("run");
+
+    QTest::newRow("no pair") << Translates << "en"
+                             << "de"
+                             << "error: No Apertium language pair is installed for en to de." << false;
+    QTest::newRow("detect language") << Translates << "auto"
+                                     << "es"
+                                     << "error: Offline translation needs the source language; it cannot "
+                                        "detect it."
+                                     << false;
+    QTest::newRow("fails") << Fails << "en"
+                           << "es"
+                           << "error: Apertium failed: Error: the pair is broken" << true;
+    QTest::newRow("fails silently") << QByteArray("exit 4") << "en"
+                                    << "es"
+                                    << "error: Apertium ended with status 4." << true;
+    QTest::newRow("crashes") << Crashes << "en"
+                             << "es"
+                             << "error: Apertium stopped unexpectedly." << true;
+    QTest::newRow("empty translation") << SaysNothing << "en"
+                                       << "es"
+                                       << "error: Apertium gave no translation." << true;
+}
+
+void TestOfflineEngine::failures()
+{
+    QFETCH(QByteArray, behaviour);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, outcome);
+    QFETCH(bool, run);
+
+    TFakeApertium apertium(behaviour);
+    TOfflineEngine engine;
+    QCOMPARE(TranslateOrError(engine, u"Hello"_s, from, to), outcome);
+    QCOMPARE(apertium.Translated(), run);
+}
+
+void TestOfflineEngine::boundsTheChild_data()
+{
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::addColumn<QString>("outcome");
+
+    QTest::newRow("hangs") << Hangs << "error: Apertium gave no translation within 0.5 seconds.";
+    QTest::newRow("floods") << Floods << "error: Apertium's translation is larger than 65536 bytes.";
+}
+
+void TestOfflineEngine::boundsTheChild()
+{
+    QFETCH(QByteArray, behaviour);
+    QFETCH(QString, outcome);
+
+    TFakeApertium apertium(behaviour);
+    TOfflineEngine engine;
+    engine.SetTimeout(std::chrono::milliseconds(500));
+    engine.SetMaxOutputSize(64 * 1024);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(TranslateOrError(engine, u"Hello"_s, u"en"_s, u"es"_s), outcome);
+    QVERIFY(timer.elapsed() < 10'000);
+    // Not only the script: what it started is gone too.
+    QVERIFY(apertium.Child() > 0);
+    QTRY_VERIFY(!Running(apertium.Child()));
+}
+
+void TestOfflineEngine::abortEndsTheChild()
+{
+    TFakeApertium apertium(Hangs);
+    TOfflineEngine engine;
+    QString outcome;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { outcome = TranslateOrError(engine, u"Hello"_s, u"en"_s, u"es"_s); }));
+    worker->start();
+    QTRY_VERIFY(apertium.Child() > 0);
+    QElapsedTimer timer;
+    timer.start();
+    engine.Abort();
+    QVERIFY(worker->wait(5'000));
+    QVERIFY(timer.elapsed() < 2'000);
+    QCOMPARE(outcome, u"error: The offline translation was cancelled."_s);
+    QTRY_VERIFY(!Running(apertium.Child()));
+    // An aborted engine starts nothing more.
+    QFile::remove(apertium.Path(u"args"_s));
+    QCOMPARE(TranslateOrError(engine, u"Hello"_s, u"en"_s, u"es"_s),
+             u"error: The offline translation was cancelled."_s);
+    QVERIFY(!apertium.Translated());
+}
+
+void TestOfflineEngine::listsPairsOncePerRun()
+{
+    TFakeApertium apertium(Translates, "  eng-spa\n  spa-eng\n  spa-eng_US\n  eng-spa-tagger\n");
+    TOfflineEngine engine;
+    QCOMPARE(engine.Pairs().Modes().size(), 3);
+    QVERIFY(engine.Covers(u"es"_s, u"en"_s));
+    QCOMPARE(engine.Translate(u"Hola"_s, u"es"_s, u"en"_s), u"ES:Hola"_s);
+    QCOMPARE(apertium.Args(), QByteArray("-u\nspa-eng_US\n"));
+    QVERIFY(!TOfflineEngine().Covers(u"en"_s, u"de"_s));
+    QCOMPARE(apertium.Listings(), 1);
+}
+
+void TestOfflineEngine::jobFallsBack_data()
+{
+    QTest::addColumn<QByteArray>("failure");
+    QTest::addColumn<bool>("unreachable");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("fallbackOn");
+    QTest::addColumn<int>("event");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QByteArray>("buffer");
+
+    const int done = WM_TRANSLATE_DONE;
+    const int failed = WM_TRANSLATE_FAILED;
+    const QByteArray noHost = "Could not resolve host: translate.googleapis.com";
+    const QByteArray none;
+    const QByteArray offline = "ES:Hello";
+
+    // Failures that fall back, with a pair installed.
+    QTest::newRow("unreachable") << noHost << true << none << Translates << "en"
+                                 << "es" << true << done << QString::fromLatin1(noHost) << offline;
+    QTest::newRow("timed out") << QByteArray(HttpFailures::TimedOut) << false << none << Translates << "en"
+                               << "es" << true << done << ResultErrors::TimedOut << offline;
+    QTest::newRow("closed") << QByteArray(HttpFailures::ConnectionClosed) << false << none << Translates
+                            << "en"
+                            << "es" << true << done << ResultErrors::ConnectionClosed << offline;
+    QTest::newRow("429") << QByteArray("HTTP/1.1 429 Too Many Requests") << false << none << Translates
+                         << "en"
+                         << "es" << true << done << ResultErrors::EngineDisabled << offline;
+    QTest::newRow("503") << QByteArray("HTTP/1.1 503 Service Unavailable") << false << none << Translates
+                         << "en"
+                         << "es" << true << done << ResultErrors::EngineDisabled << offline;
+
+    // Failures that never fall back.
+    QTest::newRow("403") << QByteArray("HTTP/1.1 403 Forbidden") << false << none << Translates << "en"
+                         << "es" << true << failed << "" << QByteArray("HTTP/1.1 403 Forbidden");
+    QTest::newRow("500") << QByteArray("HTTP/1.1 500 Internal Server Error") << false << none << Translates
+                         << "en"
+                         << "es" << true << failed << "" << QByteArray("HTTP/1.1 500 Internal Server Error");
+    QTest::newRow("unreadable answer")
+        << none << false << QByteArray("<html>busy</html>") << Translates << "en"
+        << "es" << true << done << "" << QByteArray("<html>busy</html>");
+
+    // A failure that falls back, but nothing offline can take it.
+    QTest::newRow("no pair") << noHost << true << none << Translates << "en"
+                             << "de" << true << failed << "" << noHost;
+    QTest::newRow("detect language") << noHost << true << none << Translates << "auto"
+                                     << "es" << true << failed << "" << noHost;
+    QTest::newRow("setting off") << noHost << true << none << Translates << "en"
+                                 << "es" << false << failed << "" << noHost;
+    QTest::newRow("Apertium fails") << QByteArray(HttpFailures::TimedOut) << false << none << Fails << "en"
+                                    << "es" << true << failed << "" << QByteArray(HttpFailures::TimedOut);
+    QTest::newRow("Apertium says nothing") << noHost << true << none << SaysNothing << "en"
+                                           << "es" << true << failed << "" << noHost;
+    QTest::newRow("Apertium missing") << noHost << true << none << QByteArray() << "en"
+                                      << "es" << true << failed << "" << noHost;
+}
+
+void TestOfflineEngine::jobFallsBack()
+{
+    QFETCH(QByteArray, failure);
+    QFETCH(bool, unreachable);
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, behaviour);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, fallbackOn);
+    QFETCH(int, event);
+    QFETCH(QString, reason);
+    QFETCH(QByteArray, buffer);
+
+    std::unique_ptr<TFakeApertium> apertium;
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    if (behaviour.isEmpty())
+        qputenv("PATH", QFile::encodeName(empty.path()));
+    else
+        apertium = std::make_unique<TFakeApertium>(behaviour);
+    TScriptedHttpClient http(failure, unreachable, answer);
+    TOfflineEngine engine;
+    TOfflineFallback offline;
+    offline.Engine = fallbackOn ? &engine : nullptr;
+    TReceiver window;
+    QByteArray result;
+    QPointer<TMyThread> job =
+        new TMyThread(&window, &http, u"Hello"_s, from, to, &result, u"https://127.0.0.1:1"_s, &offline);
+    QTRY_COMPARE(window.FEvents, QList<int>{event});
+    qputenv("PATH", path);
+    QCOMPARE(result, buffer);
+    QCOMPARE(offline.Used, !reason.isEmpty());
+    QCOMPARE(offline.Reason, reason);
+    // Apertium runs only for a failure that falls back, with a pair for the
+    // languages.
+    if (apertium)
+        QCOMPARE(apertium->Translated(), fallbackOn &&
+                                             FallsBack(THttpError(failure.toStdString(), unreachable)) &&
+                                             to == u"es"_s && from == u"en"_s);
+    QTRY_VERIFY(job.isNull());
+}
+
+QTEST_GUILESS_MAIN(TestOfflineEngine)
+#include "tst_offlineengine.moc"
