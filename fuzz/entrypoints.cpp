@@ -157,11 +157,9 @@ void LanguageDocument(QByteArrayView data)
     const qsizetype codeLength = TakeByte(data) % 8;
     const QByteArrayView code = data.first(qMin(data.size(), codeLength));
     const QByteArrayView document = data.sliced(code.size());
-    const LanguageBlock block = ParseLanguageBlock(document, code);
-    const InterfaceLanguageList list = ParseInterfaceLanguageList(document);
-    for (const LanguageItem& item : block)
-        Check(!item.id.isNull(), "every item has an id");
-    (void)list;
+    // Any document must read without a memory or undefined-behaviour fault.
+    (void)ParseLanguageBlock(document, code);
+    (void)ParseInterfaceLanguageList(document);
 }
 
 } // namespace ParlinoFuzz

@@ -276,13 +276,16 @@ QByteArray EncodedValue(const QString& value)
 QByteArray WithKey(const QByteArray& content, const QByteArray& section, const QByteArray& key,
                    const QByteArray& value)
 {
-    const QByteArray eol =
-        content.contains('\n') && !content.contains("\r\n") ? QByteArray("\n") : QByteArray("\r\n");
+    // The first line end decides, so that a rewrite keeps the style even
+    // when a stray CR stands at the end of a line.
+    const qsizetype firstLf = content.indexOf('\n');
+    const bool crlf = firstLf < 0 || (firstLf > 0 && content[firstLf - 1] == '\r');
+    const QByteArray eol = crlf ? QByteArray("\r\n") : QByteArray("\n");
     const QByteArray entry = key + '=' + value;
 
     QList<QByteArray> lines;
     for (const QByteArrayView raw : SplitLines(content))
-        lines.append((raw.endsWith('\r') ? raw.chopped(1) : raw).toByteArray());
+        lines.append((crlf && raw.endsWith('\r') ? raw.chopped(1) : raw).toByteArray());
 
     qsizetype sectionLine = -1;
     qsizetype lastEntry = -1;

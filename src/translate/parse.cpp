@@ -51,6 +51,10 @@ bool NestingWithinLimit(std::string_view text)
 
 std::optional<json> ReadJson(std::string_view text)
 {
+    // nlohmann takes a zero byte for the end of its input and would accept
+    // whatever follows; JSON text never holds one unescaped.
+    if (text.find('\0') != std::string_view::npos)
+        return std::nullopt;
     if (!NestingWithinLimit(text))
         return std::nullopt;
     json value = json::parse(text, nullptr, /*allow_exceptions=*/false);

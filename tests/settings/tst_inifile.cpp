@@ -58,6 +58,7 @@ private slots:
     void concurrentWritersKeepEveryKey();
     void specialOrHugeFilesAreRefused_data();
     void specialOrHugeFilesAreRefused();
+    void lineEndStyleSurvivesAStrayCr();
     void snapshotReadsTheFileOnce();
     void snapshotFollowsTheKeyRules_data();
     void snapshotFollowsTheKeyRules();
@@ -235,6 +236,14 @@ void TestIniFile::specialOrHugeFilesAreRefused()
     QCOMPARE(after.isDir(), before.isDir());
     if (after.isFile())
         QCOMPARE(ReadFile(FPath), content);
+}
+
+void TestIniFile::lineEndStyleSurvivesAStrayCr()
+{
+    WriteFile(FPath, "[General]\nA=1\nB=2\r");
+    WriteStringKey(FPath, General, QStringLiteral("K"), QStringLiteral("v"));
+    WriteStringKey(FPath, General, QStringLiteral("L"), QStringLiteral("w"));
+    QCOMPARE(ReadFile(FPath), QByteArray("[General]\nA=1\nB=2\r\nK=v\nL=w\n"));
 }
 
 void TestIniFile::snapshotReadsTheFileOnce()

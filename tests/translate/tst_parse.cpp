@@ -59,6 +59,10 @@ void TestParse::failureTexts_data()
     QTest::newRow("bare string") << QStringLiteral(R"("text")") << parseFailed;
     QTest::newRow("number") << QStringLiteral("42") << parseFailed;
     QTest::newRow("trailing text") << QStringLiteral(R"([[["a"]]] x)") << parseFailed;
+    QTest::newRow("text after a zero") << QString::fromUtf8(R"([[["a"]]])"
+                                                            "\0x",
+                                                            11)
+                                       << parseFailed;
     QTest::newRow("empty top array") << QStringLiteral("[]") << parseFailed;
     QTest::newRow("element 0 a number") << QStringLiteral("[5]") << parseFailed;
     QTest::newRow("element 0 an object") << QStringLiteral(R"([{"a":[]}])") << parseFailed;
