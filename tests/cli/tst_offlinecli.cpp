@@ -1,0 +1,208 @@
+#include "fakeapertium.h"
+#include "testserver.h"
+#include "translate/parse.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace FakeApertium;
+
+namespace {
+
+struct TRun
+{
+    int ExitCode = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+// A port nothing listens on: the connection is refused at once.
+const QString Unreachable = u"https://127.0.0.1:1"_s;
+
+// Whether the real English-Spanish pair is installed.
+bool RealPairInstalled()
+{
+    if (QStandardPaths::findExecutable(u"apertium"_s).isEmpty())
+        return false;
+    QProcess list;
+    list.start(u"apertium"_s, {u"-l"_s});
+    return list.waitForFinished(10'000) && list.readAllStandardOutput().contains("eng-spa");
+}
+
+} // namespace
+
+class TestOfflineCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void engines_data();
+    void engines();
+    void unknownEngineIsAUsageError();
+    void listsOfflinePairs_data();
+    void listsOfflinePairs();
+    void realPairEndToEnd_data();
+    void realPairEndToEnd();
+
+private:
+    TRun Run(const QString& serviceUrl, const QStringList& args, const QByteArray& input = QByteArray());
+
+    QTemporaryDir FDir;
+    QString FIni;
+};
+
+void TestOfflineCli::init()
+{
+    FIni = FDir.filePath(u"Parlino.ini"_s);
+    QFile::remove(FIni);
+}
+
+TRun TestOfflineCli::Run(const QString& serviceUrl, const QStringList& args, const QByteArray& input)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"PARLINO_SERVICE_URL"_s, serviceUrl);
+    env.insert(u"PARLINO_CA_FILE"_s, TTestHttpsServer::CaFile());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(PARLINO_TRANSLATE_EXE), QStringList{u"--settings"_s, FIni} + args);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30'000))
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+void TestOfflineCli::engines_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("engine");
+    // Empty: nothing listens; otherwise the status line the server answers.
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<bool>("offline");
+
+    const QByteArray none;
+    const QByteArray translated = "ES:Hello\nworld\n";
+    QTest::newRow("offline") << none << "offline" << none << 0 << translated << "" << true;
+    QTest::newRow("offline needs no service")
+        << none << "offline" << QByteArray("HTTP/1.1 403 Forbidden") << 0 << translated << "" << true;
+    QTest::newRow("auto, unreachable")
+        << none << "auto" << none << 0 << translated
+        << "Offline translation (Apertium): Failed to connect to 127.0.0.1 port 1" << true;
+    QTest::newRow("auto, 429")
+        << none << "auto" << QByteArray("HTTP/1.1 429 Too Many Requests") << 0 << translated
+        << "Offline translation (Apertium): Translate Engine disabled, Please try again "
+           "later."
+        << true;
+    QTest::newRow("auto, 403") << none << "auto" << QByteArray("HTTP/1.1 403 Forbidden") << 1 << none
+                               << ResultErrors::EngineDisabled << false;
+    QTest::newRow("auto, setting off") << QByteArray("[General]\nOfflineFallback=0\n") << "auto" << none << 1
+                                       << none << ResultErrors::ParseFailed << false;
+    QTest::newRow("online, unreachable")
+        << none << "online" << none << 1 << none << ResultErrors::ParseFailed << false;
+}
+
+void TestOfflineCli::engines()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, engine);
+    QFETCH(QByteArray, refusal);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+    QFETCH(bool, offline);
+
+    QFile ini(FIni);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(settings);
+    ini.close();
+    TFakeApertium apertium(Translates);
+    TTestHttpsServer server;
+    server.AnswerAlways(TReply::Status(refusal));
+    const TRun run = Run(refusal.isEmpty() ? Unreachable : server.BaseUrl(),
+                         {u"--engine"_s, engine, u"--from"_s, u"en"_s, u"--to"_s, u"es"_s}, "Hello\nworld\n");
+    QCOMPARE(run.ExitCode, exitCode);
+    QCOMPARE(run.Out, out);
+    QVERIFY2(err.isEmpty() ? run.Err.isEmpty() : QString::fromUtf8(run.Err).startsWith(err),
+             run.Err.constData());
+    QCOMPARE(apertium.Translated(), offline);
+    if (offline) {
+        QCOMPARE(apertium.Args(), QByteArray("-u\neng-spa\n"));
+        // The window's line ends, as for the service.
+        QCOMPARE(apertium.Input(), QByteArray("Hello\r\nworld"));
+    }
+}
+
+void TestOfflineCli::unknownEngineIsAUsageError()
+{
+    const TRun run = Run(Unreachable, {u"--engine"_s, u"apertium"_s, u"--to"_s, u"es"_s, u"Hello"_s});
+    QCOMPARE(run.ExitCode, 2);
+    QVERIFY(run.Out.isEmpty());
+    QVERIFY(run.Err.contains("'apertium' is not an engine; use online, offline or auto"));
+}
+
+void TestOfflineCli::listsOfflinePairs_data()
+{
+    QTest::addColumn<QByteArray>("pairs");
+    QTest::addColumn<QByteArray>("out");
+
+    QTest::newRow("pairs") << QByteArray("  eng-spa\n  spa-eng\n  spa-eng_US\n  oci-fra\n")
+                           << QByteArray("en\tes\teng-spa\nes\ten\tspa-eng_US\n");
+    QTest::newRow("none for Parlino's languages") << QByteArray("  oci-fra\n") << QByteArray();
+}
+
+void TestOfflineCli::listsOfflinePairs()
+{
+    QFETCH(QByteArray, pairs);
+    QFETCH(QByteArray, out);
+
+    TFakeApertium apertium(Translates, pairs);
+    const TRun run = Run(Unreachable, {u"--list-offline"_s});
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Out, out);
+    QCOMPARE(run.Err.isEmpty(), !out.isEmpty());
+}
+
+void TestOfflineCli::realPairEndToEnd_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("offline") << "offline"
+                             << "";
+    QTest::newRow("auto, unreachable") << "auto"
+                                       << "Offline translation (Apertium): ";
+}
+
+void TestOfflineCli::realPairEndToEnd()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, err);
+
+    if (!RealPairInstalled())
+        QSKIP("Apertium with its English-Spanish pair is not installed (apertium, apertium-eng-spa)");
+    const TRun run = Run(Unreachable, {u"--engine"_s, engine, u"--from"_s, u"en"_s, u"--to"_s, u"es"_s,
+                                       u"Where is the station?\nI have a cat."_s});
+    QCOMPARE(run.ExitCode, 0);
+    QVERIFY2(err.isEmpty() ? run.Err.isEmpty() : QString::fromUtf8(run.Err).startsWith(err),
+             run.Err.constData());
+    const QStringList lines = QString::fromUtf8(run.Out).split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].startsWith(u"Dónde"_s), run.Out.constData());
+    QVERIFY2(lines[1].contains(u"gato"_s), run.Out.constData());
+    QCOMPARE(lines[2], QString());
+
+    const TRun list = Run(Unreachable, {u"--list-offline"_s});
+    QCOMPARE(list.ExitCode, 0);
+    QVERIFY(list.Out.contains("en\tes\teng-spa\n"));
+}
+
+QTEST_GUILESS_MAIN(TestOfflineCli)
+#include "tst_offlinecli.moc"
