@@ -4,8 +4,10 @@
 #include "app/artwork.h"
 #include "app/busyanimation.h"
 #include "app/clicklabel.h"
+#include "app/frm_Options.h"
 #include "app/messagebox.h"
 #include "app/product.h"
+#include "lang/localizeoptions.h"
 #include "lang/uistrings.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
@@ -478,7 +480,30 @@ void TfrmMain::labHelpClick(QWidget* sender)
 
 void TfrmMain::miOpenClick() {}
 
-void TfrmMain::miOptionsClick() {}
+void TfrmMain::miOptionsClick()
+{
+    // The tray menu still reaches here while the dialog is open.
+    if (auto* open = findChild<TfrmOptions*>(QString(), Qt::FindDirectChildrenOnly)) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    {
+        // A finished translation still reaches the window while it is open.
+        const QPointer<TfrmOptions> frmOptions = new TfrmOptions(this);
+        const auto destroy = qScopeGuard([&frmOptions] { delete frmOptions.data(); });
+        LocalizeOptionsDialog(frmOptions);
+        frmOptions->exec();
+    }
+    // In this order; a port that is no number stops before the language.
+    try {
+        ReloadSettings();
+        ApplyProxySettings(*FHttp, Settings);
+        ApplyInterfaceLanguage();
+    } catch (const std::exception& error) {
+        ShowErrorReport(QString::fromUtf8(error.what()));
+    }
+}
 
 void TfrmMain::miWebSiteClick() {}
 

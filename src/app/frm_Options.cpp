@@ -1,0 +1,299 @@
+#include "app/frm_Options.h"
+
+#include "app/messagebox.h"
+#include "lang/uistrings.h"
+#include "platform/autostart.h"
+#include "settings/settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSlider>
+#include <QTabWidget>
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+template <typename T> T* Placed(T* widget, const char* name, const QRect& geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLabel* RightLabel(QWidget* parent, const char* name, const QRect& geometry, QWidget* buddy)
+{
+    auto* label = Placed(new QLabel(parent), name, geometry);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+TfrmOptions::TfrmOptions(QWidget* parent) : TfrmRoot(parent)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    // A dialog border: a title bar with a close button only, fixed size.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(DesignClientSize);
+    setModal(true);
+    BuildControls();
+    FormCreate();
+}
+
+void TfrmOptions::BuildControls()
+{
+    PageControl1 = Placed(new QTabWidget(this), "PageControl1", QRect(8, 7, 441, 270));
+    tsGeneral = new QWidget(PageControl1);
+    tsGeneral->setObjectName(QStringLiteral("tsGeneral"));
+    tsConnection = new QWidget(PageControl1);
+    tsConnection->setObjectName(QStringLiteral("tsConnection"));
+    PageControl1->addTab(tsGeneral, QString());
+    PageControl1->addTab(tsConnection, QString());
+    btnDefault = Placed(new QPushButton(this), "btnDefault", QRect(12, 286, 75, 25));
+    btnOk = Placed(new QPushButton(QStringLiteral("&OK"), this), "btnOk", QRect(371, 286, 75, 25));
+    btnOk->setDefault(true);
+
+    rgLang = Placed(new QGroupBox(tsGeneral), "rgLang", QRect(10, 10, 413, 59));
+    cmbLang = Placed(new QComboBox(rgLang), "cmbLang", QRect(132, 23, 265, 22));
+    labLang = RightLabel(rgLang, "labLang", QRect(23, 27, 99, 14), cmbLang);
+
+    rgFont = Placed(new QGroupBox(tsGeneral), "rgFont", QRect(10, 78, 413, 59));
+    pnlTest = Placed(new QLabel(QStringLiteral("A"), rgFont), "pnlTest", QRect(18, 15, 57, 40));
+    pnlTest->setAlignment(Qt::AlignCenter);
+    tbFont = Placed(new QSlider(Qt::Horizontal, rgFont), "tbFont", QRect(85, 18, 318, 31));
+    tbFont->setRange(MinFontSize, MaxFontSize);
+    tbFont->setTickPosition(QSlider::TicksAbove);
+    tbFont->setTickInterval(1);
+    tbFont->setPageStep(2);
+    tbFont->setValue(DefaultFontSize);
+    tbFont->setAccessibleName(QStringLiteral("Font size"));
+
+    chkAutoRun = Placed(new QCheckBox(tsGeneral), "chkAutoRun", QRect(10, 148, 407, 17));
+    chkMinimize = Placed(new QCheckBox(tsGeneral), "chkMinimize", QRect(10, 168, 407, 17));
+    chkAutoPaste = Placed(new QCheckBox(tsGeneral), "chkAutoPaste", QRect(10, 196, 407, 17));
+    chkAutoCopy = Placed(new QCheckBox(tsGeneral), "chkAutoCopy", QRect(10, 215, 407, 17));
+
+    rgProxySettings = Placed(new QGroupBox(tsConnection), "rgProxySettings", QRect(10, 10, 414, 219));
+    rbNoProxy = Placed(new QRadioButton(rgProxySettings), "rbNoProxy", QRect(29, 32, 218, 17));
+    rbManuallyProxy = Placed(new QRadioButton(rgProxySettings), "rbManuallyProxy", QRect(29, 53, 218, 17));
+    rbNoProxy->setChecked(true);
+    edtAddress = Placed(new QLineEdit(rgProxySettings), "edtAddress", QRect(84, 80, 121, 22));
+    edtPort = Placed(new QLineEdit(rgProxySettings), "edtPort", QRect(284, 80, 121, 22));
+    edtUserName = Placed(new QLineEdit(rgProxySettings), "edtUserName", QRect(84, 116, 121, 22));
+    edtPassword = Placed(new QLineEdit(rgProxySettings), "edtPassword", QRect(284, 116, 121, 22));
+    edtPassword->setEchoMode(QLineEdit::Password);
+    edtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    labAddress = RightLabel(rgProxySettings, "labAddress", QRect(29, 83, 51, 14), edtAddress);
+    labPort = RightLabel(rgProxySettings, "labPort", QRect(251, 83, 31, 14), edtPort);
+    labUserName = RightLabel(rgProxySettings, "labUserName", QRect(14, 120, 66, 14), edtUserName);
+    labPassword = RightLabel(rgProxySettings, "labPassword", QRect(223, 120, 59, 14), edtPassword);
+
+    // The keyboard order: the page tabs, the active page, then the buttons.
+    const QList<QWidget*> order{PageControl1, chkAutoRun,  chkMinimize, chkAutoPaste,    chkAutoCopy,
+                                cmbLang,      tbFont,      rbNoProxy,   rbManuallyProxy, edtAddress,
+                                edtPort,      edtUserName, edtPassword, btnDefault,      btnOk};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(btnDefault, &QPushButton::clicked, this, &TfrmOptions::btnDefaultClick);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmOptions::accept);
+    connect(rbNoProxy, &QRadioButton::toggled, this, &TfrmOptions::rbNoProxyClick);
+    connect(rbManuallyProxy, &QRadioButton::toggled, this, &TfrmOptions::rbNoProxyClick);
+    connect(tbFont, &QSlider::valueChanged, this, &TfrmOptions::tbFontChange);
+    // Also when LoadOptions ticks the box, so that the entry is written again
+    // with the program's current path.
+    connect(chkAutoRun, &QCheckBox::toggled, this, &TfrmOptions::chkAutoRunClick);
+}
+
+void TfrmOptions::FormCreate()
+{
+    PageControl1->setCurrentIndex(0);
+    tbFontChange();
+}
+
+void TfrmOptions::showEvent(QShowEvent* event)
+{
+    TfrmRoot::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Over the main window when it is on screen; TfrmRoot centred it on the
+    // screen, which is where it stays when the window is hidden in the tray.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!FCentred && owner && owner->isVisible()) {
+        FCentred = true;
+        QRect r = frameGeometry();
+        r.moveCenter(owner->frameGeometry().center());
+        if (const QScreen* s = owner->screen()) {
+            const QRect avail = s->availableGeometry();
+            r.moveLeft(std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width())));
+            r.moveTop(std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height())));
+        }
+        move(r.topLeft());
+    }
+    FormShow();
+}
+
+void TfrmOptions::FormShow()
+{
+    LoadOptions();
+}
+
+void TfrmOptions::LoadOptions()
+{
+    chkAutoRun->setChecked(Settings.AutoRun);
+    chkMinimize->setChecked(Settings.Minimize);
+    chkAutoPaste->setChecked(Settings.AutoPaste);
+    chkAutoCopy->setChecked(Settings.AutoCopy);
+
+    FOpenedLanguageCode = Settings.DisplayLanguageCode;
+    cmbLang->setCurrentIndex(
+        cmbLang->findData(FOpenedLanguageCode, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+
+    tbFont->setValue(std::clamp(Settings.FontSize, MinFontSize, MaxFontSize));
+    tbFontChange();
+
+    if (Settings.NoProxy) {
+        rbNoProxy->setChecked(true);
+        // The stored proxy is not shown while it is not in use.
+        for (QLineEdit* field : {edtAddress, edtPort, edtUserName, edtPassword})
+            field->clear();
+    } else {
+        rbManuallyProxy->setChecked(true);
+        edtAddress->setText(Settings.Address);
+        edtPort->setText(Settings.Port);
+        edtUserName->setText(Settings.UserName);
+        edtPassword->setText(Settings.Password);
+    }
+    rbNoProxyClick();
+}
+
+void TfrmOptions::rbNoProxyClick()
+{
+    // Read-only rather than disabled: the text stays selectable and the
+    // fields stay in the keyboard order.
+    const bool noProxy = rbNoProxy->isChecked();
+    const QColor background = palette().color(noProxy ? QPalette::Window : QPalette::Base);
+    for (QLineEdit* field : {edtAddress, edtPort, edtUserName, edtPassword}) {
+        field->setReadOnly(noProxy);
+        QPalette p = field->palette();
+        p.setColor(QPalette::Base, background);
+        field->setPalette(p);
+    }
+}
+
+void TfrmOptions::tbFontChange()
+{
+    rgFont->setTitle(UiStrings[InterfaceTextId::FontSize] + QStringLiteral(" (%1px)").arg(tbFont->value()));
+    // The sample keeps a font of its own: the size the panes will use.
+    QFont sample(QStringLiteral("Tahoma"));
+    sample.setPointSize(tbFont->value());
+    pnlTest->setFont(sample);
+}
+
+void TfrmOptions::chkAutoRunClick()
+{
+    // When the entry cannot be changed, Settings.AutoRun keeps its value while
+    // the box keeps the user's choice; the next opening tries again.
+    const bool on = chkAutoRun->isChecked();
+    const bool changed =
+        on ? WriteAutostartEntry(QCoreApplication::applicationFilePath()) : RemoveAutostartEntry();
+    if (changed) {
+        Settings.AutoRun = on;
+        return;
+    }
+    // Not silent: the ticked box would otherwise promise a start at log-in
+    // that will not happen.
+    ShowErrorReport((on ? QStringLiteral("Unable to write to ") : QStringLiteral("Unable to remove ")) +
+                    AutostartEntryPath());
+}
+
+void TfrmOptions::btnDefaultClick()
+{
+    chkAutoPaste->setChecked(false);
+    chkAutoCopy->setChecked(false);
+    cmbLang->setCurrentIndex(
+        cmbLang->findData(QStringLiteral("en"), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    tbFont->setValue(DefaultFontSize);
+    tbFontChange();
+    // The typed proxy values stay; they are saved as they are.
+    rbNoProxy->setChecked(true);
+    rbNoProxyClick();
+}
+
+bool TfrmOptions::FormClose()
+{
+    if (rbManuallyProxy->isChecked() && edtAddress->text().isEmpty()) {
+        RefuseClose(edtAddress);
+        return false;
+    }
+    if (rbManuallyProxy->isChecked() && edtPort->text().isEmpty()) {
+        RefuseClose(edtPort);
+        return false;
+    }
+    try {
+        SaveOptions();
+    } catch (const std::exception& error) {
+        return ReportSaveFailure(QString::fromUtf8(error.what()));
+    }
+    return true;
+}
+
+void TfrmOptions::RefuseClose(QLineEdit* field)
+{
+    PageControl1->setCurrentWidget(tsConnection);
+    field->setFocus();
+}
+
+bool TfrmOptions::ReportSaveFailure(const QString& message)
+{
+    // Every way out of the dialog saves; with a settings file that cannot be
+    // written the user would be shut in without this second button.
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                    ErrorReportText(message), QMessageBox::Ok | QMessageBox::Discard, this);
+    box.setObjectName(QStringLiteral("ParlinoMessageBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Close Without Saving"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Discard;
+}
+
+void TfrmOptions::SaveOptions()
+{
+    TParams p;
+    p.AutoRun = chkAutoRun->isChecked();
+    p.Minimize = chkMinimize->isChecked();
+    p.AutoPaste = chkAutoPaste->isChecked();
+    p.AutoCopy = chkAutoCopy->isChecked();
+    // A stored code that the list does not know is kept as it was.
+    p.DisplayLanguageCode =
+        cmbLang->currentIndex() < 0 ? FOpenedLanguageCode : cmbLang->currentData().toString();
+    p.FontSize = tbFont->value();
+    p.NoProxy = rbNoProxy->isChecked();
+    // Written whether or not the proxy is in use.
+    p.Address = edtAddress->text();
+    p.Port = edtPort->text();
+    p.UserName = edtUserName->text();
+    p.Password = edtPassword->text();
+    using enum TSettingKey;
+    WriteSettings(Settings.IniPath, p,
+                  {Translator, AutoRun, Minimize, AutoPaste, AutoCopy, DisplayLanguageCode, FontSize, NoProxy,
+                   Address, Port, UserName, Password});
+}
+
+void TfrmOptions::done(int result)
+{
+    if (FormClose())
+        TfrmRoot::done(result);
+}

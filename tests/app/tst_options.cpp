@@ -1,0 +1,877 @@
+#include "app/application.h"
+#include "app/frm_Main.h"
+#include "app/frm_Options.h"
+#include "boxanswer.h"
+#include "fakehttpclient.h"
+#include "lang/localizeoptions.h"
+#include "lang/uistrings.h"
+#include "panes/paneedit.h"
+#include "panes/panes.h"
+#include "platform/autostart.h"
+#include "settings/inifile_p.h"
+#include "settings/settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSemaphore>
+#include <QSlider>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// Runs `act` on the Options dialog once it is the modal window.
+void WhenOptionsOpen(std::function<void(TfrmOptions*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        if (auto* dialog = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget()))
+            act(dialog);
+        else
+            WhenOptionsOpen(act);
+    });
+}
+
+// The interface texts of a language block, as the main window applies them.
+void ApplyInterfaceTexts(const QByteArray& code)
+{
+    for (const LanguageItem& item : ReadLanguageBlock(code)) {
+        if (const auto id = InterfaceTextIdFromName(item.id))
+            UiStrings[*id] = item.text;
+    }
+}
+
+QStringList Names(std::initializer_list<const char*> names)
+{
+    QStringList out;
+    for (const char* name : names)
+        out << QString::fromUtf8(name);
+    return out;
+}
+
+QString SelectedCode(const QComboBox* box)
+{
+    return box->currentIndex() < 0 ? QStringLiteral("(none)") : box->currentData().toString();
+}
+
+// A client whose request waits until the test lets it answer.
+class TBlockingHttpClient final : public IHttpClient
+{
+public:
+    void PrepareRequestHeaders() override {}
+    QByteArray Get(const QByteArray&) override { return Answer(); }
+    QByteArray Post(const QByteArray&, const QByteArray&) override { return Answer(); }
+    void SetProxy(const TProxySettings& proxy) override { FProxy = proxy; }
+    TProxySettings Proxy() const override { return FProxy; }
+    void Abort() override { FRelease.release(); }
+
+    QSemaphore FRelease;
+    TProxySettings FProxy;
+
+private:
+    QByteArray Answer()
+    {
+        FRelease.acquire();
+        return QByteArray(R"([[["Hallo Welt","Hello world"]]])");
+    }
+};
+
+} // namespace
+
+class TestOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void dialogFrame();
+    void tabOrder_data();
+    void tabOrder();
+    void loadOptions_data();
+    void loadOptions();
+    void proxyChoiceSwitchesFields();
+    void fontSliderFollowsKeyboard();
+    void savedFile_data();
+    void savedFile();
+    void defaultThenOk();
+    void everyCloseSaves_data();
+    void everyCloseSaves();
+    void refusedClose_data();
+    void refusedClose();
+    void failedSaveKeepsDialogOpen();
+    void autoRunFollowsTheBox();
+    void openingRewritesTheEntry();
+    void blockedEntryChangesNothing_data();
+    void blockedEntryChangesNothing();
+    void readOnlyAutostartFolder();
+
+    void windowAppliesTheChoices();
+    void badPortSkipsTheLanguage();
+    void translationArrivesWhileOpen();
+    void secondOpeningRaisesTheFirst();
+
+private:
+    void WriteIni(const QByteArray& content);
+    QByteArray ReadIni() const;
+    // A dialog opened on Settings loaded from the file, as the main window
+    // opens it.
+    TfrmOptions* Open(const QByteArray& ini = QByteArray());
+    std::unique_ptr<TfrmMain> ShowMainWindow(std::unique_ptr<IHttpClient> http);
+
+    QTemporaryDir FDir;
+    std::unique_ptr<TfrmOptions> FDialog;
+};
+
+void TestOptions::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+}
+
+void TestOptions::init()
+{
+    Settings.IniPath = FDir.filePath(QStringLiteral("Parlino.ini"));
+    QFile::remove(Settings.IniPath);
+    const QString config = FDir.filePath(QStringLiteral("config"));
+    QDir(config).removeRecursively();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    ApplyInterfaceTexts("en");
+}
+
+void TestOptions::cleanup()
+{
+    FDialog.reset();
+    SetIniWriteFaultForTesting(-1);
+}
+
+void TestOptions::WriteIni(const QByteArray& content)
+{
+    QFile file(Settings.IniPath);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QByteArray TestOptions::ReadIni() const
+{
+    QFile file(Settings.IniPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+TfrmOptions* TestOptions::Open(const QByteArray& ini)
+{
+    if (!ini.isNull())
+        WriteIni(ini);
+    LoadSettings();
+    FDialog = std::make_unique<TfrmOptions>();
+    const QStringList missing = LocalizeOptionsDialog(FDialog.get());
+    if (!missing.isEmpty())
+        qWarning("not localized: %s", qPrintable(missing.join(u' ')));
+    FDialog->show();
+    if (!QTest::qWaitForWindowExposed(FDialog.get()))
+        return nullptr;
+    return FDialog.get();
+}
+
+std::unique_ptr<TfrmMain> TestOptions::ShowMainWindow(std::unique_ptr<IHttpClient> http)
+{
+    auto window = std::make_unique<TfrmMain>(std::move(http));
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+void TestOptions::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    const auto row = [](const char* name, const char* parent, QRect geometry) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << geometry;
+    };
+    row("PageControl1", "frmOptions", {8, 7, 441, 270});
+    row("btnDefault", "frmOptions", {12, 286, 75, 25});
+    row("btnOk", "frmOptions", {371, 286, 75, 25});
+    row("rgLang", "tsGeneral", {10, 10, 413, 59});
+    row("labLang", "rgLang", {23, 27, 99, 14});
+    row("cmbLang", "rgLang", {132, 23, 265, 22});
+    row("rgFont", "tsGeneral", {10, 78, 413, 59});
+    row("pnlTest", "rgFont", {18, 15, 57, 40});
+    row("tbFont", "rgFont", {85, 18, 318, 31});
+    row("chkAutoRun", "tsGeneral", {10, 148, 407, 17});
+    row("chkMinimize", "tsGeneral", {10, 168, 407, 17});
+    row("chkAutoPaste", "tsGeneral", {10, 196, 407, 17});
+    row("chkAutoCopy", "tsGeneral", {10, 215, 407, 17});
+    row("rgProxySettings", "tsConnection", {10, 10, 414, 219});
+    row("rbNoProxy", "rgProxySettings", {29, 32, 218, 17});
+    row("rbManuallyProxy", "rgProxySettings", {29, 53, 218, 17});
+    row("labAddress", "rgProxySettings", {29, 83, 51, 14});
+    row("edtAddress", "rgProxySettings", {84, 80, 121, 22});
+    row("labPort", "rgProxySettings", {251, 83, 31, 14});
+    row("edtPort", "rgProxySettings", {284, 80, 121, 22});
+    row("labUserName", "rgProxySettings", {14, 120, 66, 14});
+    row("edtUserName", "rgProxySettings", {84, 116, 121, 22});
+    row("labPassword", "rgProxySettings", {223, 120, 59, 14});
+    row("edtPassword", "rgProxySettings", {284, 116, 121, 22});
+}
+
+void TestOptions::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QVERIFY(Open());
+    auto* control = FDialog->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), geometry);
+}
+
+void TestOptions::dialogFrame()
+{
+    QVERIFY(Open());
+    QCOMPARE(FDialog->size(), QSize(458, 321));
+    QCOMPARE(FDialog->minimumSize(), FDialog->maximumSize());
+    QVERIFY(FDialog->isModal());
+    const Qt::WindowFlags flags = FDialog->windowFlags();
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(FDialog->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(FDialog->font().pixelSize(), 12);
+
+    // Localized captions, but OK stays as it is; the first page is in front.
+    QCOMPARE(FDialog->windowTitle(), QStringLiteral("Options"));
+    QCOMPARE(FDialog->btnOk->text(), QStringLiteral("&OK"));
+    QCOMPARE(FDialog->btnDefault->text(), QStringLiteral("Default"));
+    QCOMPARE(FDialog->PageControl1->tabText(0), QStringLiteral("Preferences"));
+    QCOMPARE(FDialog->PageControl1->tabText(1), QStringLiteral("Connection"));
+    QCOMPARE(FDialog->PageControl1->currentWidget(), FDialog->tsGeneral);
+    QCOMPARE(FDialog->cmbLang->count(), 69);
+    QCOMPARE(FDialog->cmbLang->itemText(0), QStringLiteral("English : English"));
+    QVERIFY(!FDialog->cmbLang->isEditable());
+
+    QCOMPARE(FDialog->edtPassword->echoMode(), QLineEdit::Password);
+    QCOMPARE(FDialog->edtPassword->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                      FDialog->edtPassword),
+             int(u'*'));
+    QCOMPARE(FDialog->tbFont->minimum(), 12);
+    QCOMPARE(FDialog->tbFont->maximum(), 28);
+    QCOMPARE(FDialog->tbFont->tickPosition(), QSlider::TicksAbove);
+    QCOMPARE(FDialog->pnlTest->text(), QStringLiteral("A"));
+    QCOMPARE(FDialog->pnlTest->font().family(), QStringLiteral("Tahoma"));
+}
+
+void TestOptions::tabOrder_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("Preferences") << 0
+                                 << Names({"chkAutoRun", "chkMinimize", "chkAutoPaste", "chkAutoCopy",
+                                           "cmbLang", "tbFont", "btnDefault", "btnOk"});
+    // Only the chosen radio button takes Tab, as in any radio group.
+    QTest::newRow("Connection") << 1
+                                << Names({"rbNoProxy", "edtAddress", "edtPort", "edtUserName", "edtPassword",
+                                          "btnDefault", "btnOk"});
+}
+
+void TestOptions::tabOrder()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, order);
+    QVERIFY(Open());
+    FDialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FDialog.get()));
+    FDialog->PageControl1->setCurrentIndex(page);
+    FDialog->PageControl1->tabBar()->setFocus();
+    QStringList seen;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen, order);
+}
+
+void TestOptions::loadOptions_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QList<bool>>("boxes");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<bool>("noProxy");
+    QTest::addColumn<QStringList>("fields");
+
+    const QList<bool> none{false, false, false};
+    const QStringList empty = Names({"", "", "", ""});
+    QTest::newRow("no file") << QByteArray() << none << "(none)" << 14 << true << empty;
+    QTest::newRow("flags") << QByteArray("[General]\nMinimize=1\nAutoPaste=0x1\nAutoCopy=abc\n")
+                           << QList<bool>{true, true, false} << "(none)" << 14 << true << empty;
+    QTest::newRow("language by exact code")
+        << QByteArray("[General]\nDisplayLanguageCode=zh-TW\n") << none << "zh-TW" << 14 << true << empty;
+    QTest::newRow("letter case counts")
+        << QByteArray("[General]\nDisplayLanguageCode=DE\n") << none << "(none)" << 14 << true << empty;
+    QTest::newRow("font 40 shows 28")
+        << QByteArray("[General]\nFontSize=40\n") << none << "(none)" << 28 << true << empty;
+    QTest::newRow("font 5 shows 12") << QByteArray("[General]\nFontSize=5\n") << none << "(none)" << 12
+                                     << true << empty;
+    QTest::newRow("font 21") << QByteArray("[General]\nFontSize=21\n") << none << "(none)" << 21 << true
+                             << empty;
+    const QByteArray proxy("Address=10.0.0.1\nPort=8080\nUserName=me\nPassword=secret\n");
+    QTest::newRow("no proxy hides the stored proxy")
+        << QByteArray("[Connection]\nNoProxy=1\n" + proxy) << none << "(none)" << 14 << true << empty;
+    QTest::newRow("manual proxy") << QByteArray("[Connection]\nNoProxy=0\n" + proxy) << none << "(none)" << 14
+                                  << false << Names({"10.0.0.1", "8080", "me", "secret"});
+}
+
+void TestOptions::loadOptions()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QList<bool>, boxes);
+    QFETCH(QString, language);
+    QFETCH(int, fontSize);
+    QFETCH(bool, noProxy);
+    QFETCH(QStringList, fields);
+    QVERIFY(Open(ini));
+    const QByteArray before = ReadIni();
+
+    QCOMPARE((QList<bool>{FDialog->chkMinimize->isChecked(), FDialog->chkAutoPaste->isChecked(),
+                          FDialog->chkAutoCopy->isChecked()}),
+             boxes);
+    QVERIFY(!FDialog->chkAutoRun->isChecked());
+    QCOMPARE(SelectedCode(FDialog->cmbLang), language);
+    QCOMPARE(FDialog->tbFont->value(), fontSize);
+    QCOMPARE(FDialog->rgFont->title(), QStringLiteral("Font Size (%1px)").arg(fontSize));
+    QCOMPARE(FDialog->pnlTest->font().pointSize(), fontSize);
+    QCOMPARE(FDialog->rbNoProxy->isChecked(), noProxy);
+    QCOMPARE(FDialog->rbManuallyProxy->isChecked(), !noProxy);
+    const QList<QLineEdit*> edits{FDialog->edtAddress, FDialog->edtPort, FDialog->edtUserName,
+                                  FDialog->edtPassword};
+    QStringList shown;
+    for (QLineEdit* edit : edits) {
+        shown << edit->text();
+        QCOMPARE(edit->isReadOnly(), noProxy);
+    }
+    QCOMPARE(shown, fields);
+    // Opening writes nothing.
+    QCOMPARE(ReadIni(), before);
+}
+
+void TestOptions::proxyChoiceSwitchesFields()
+{
+    QVERIFY(Open());
+    const QColor face = FDialog->palette().color(QPalette::Window);
+    const QColor window = FDialog->palette().color(QPalette::Base);
+    QVERIFY(face != window);
+    const QList<QLineEdit*> edits{FDialog->edtAddress, FDialog->edtPort, FDialog->edtUserName,
+                                  FDialog->edtPassword};
+    FDialog->PageControl1->setCurrentIndex(1);
+    QTest::mouseClick(FDialog->rbManuallyProxy, Qt::LeftButton, {}, QPoint(5, 8));
+    for (QLineEdit* edit : edits) {
+        QVERIFY(!edit->isReadOnly());
+        QCOMPARE(edit->palette().color(QPalette::Base), window);
+    }
+    QTest::keyClicks(FDialog->edtAddress, QStringLiteral("proxy.lan"));
+    QTest::mouseClick(FDialog->rbNoProxy, Qt::LeftButton, {}, QPoint(5, 8));
+    for (QLineEdit* edit : edits) {
+        QVERIFY(edit->isReadOnly());
+        QVERIFY(edit->isEnabled());
+        QCOMPARE(edit->palette().color(QPalette::Base), face);
+    }
+    // The typed text stays, and typing no longer changes it.
+    QTest::keyClicks(FDialog->edtAddress, QStringLiteral("x"));
+    QCOMPARE(FDialog->edtAddress->text(), QStringLiteral("proxy.lan"));
+}
+
+void TestOptions::fontSliderFollowsKeyboard()
+{
+    QVERIFY(Open());
+    FDialog->tbFont->setFocus();
+    QTest::keyClick(FDialog->tbFont, Qt::Key_Right);
+    QCOMPARE(FDialog->tbFont->value(), 15);
+    QCOMPARE(FDialog->rgFont->title(), QStringLiteral("Font Size (15px)"));
+    QCOMPARE(FDialog->pnlTest->font().pointSize(), 15);
+    QTest::keyClick(FDialog->tbFont, Qt::Key_End);
+    QCOMPARE(FDialog->rgFont->title(), QStringLiteral("Font Size (28px)"));
+}
+
+void TestOptions::savedFile_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("no file") << QByteArray()
+                             << QByteArray("[General]\r\n"
+                                           "Translator=0\r\n"
+                                           "AutoRun=0\r\n"
+                                           "Minimize=0\r\n"
+                                           "AutoPaste=0\r\n"
+                                           "AutoCopy=0\r\n"
+                                           "DisplayLanguageCode=\r\n"
+                                           "FontSize=14\r\n"
+                                           "[Connection]\r\n"
+                                           "NoProxy=1\r\n"
+                                           "Address=\r\n"
+                                           "Port=\r\n"
+                                           "UserName=\r\n"
+                                           "Password=\r\n");
+    // Keys are replaced where they stand; the stored proxy of a file that
+    // uses none is erased; other keys stay.
+    QTest::newRow("no proxy erases the proxy") << QByteArray("[General]\n"
+                                                             "FromLang=auto\n"
+                                                             "ToLang=de\n"
+                                                             "DisplayLanguageCode=de\n"
+                                                             "FontSize=40\n"
+                                                             "AutoCopy=1\n"
+                                                             "[Connection]\n"
+                                                             "NoProxy=\n"
+                                                             "Address=10.0.0.1\n"
+                                                             "Port=8080\n"
+                                                             "UserName=me\n"
+                                                             "Password=secret\n")
+                                               << QByteArray("[General]\n"
+                                                             "FromLang=auto\n"
+                                                             "ToLang=de\n"
+                                                             "DisplayLanguageCode=de\n"
+                                                             "FontSize=28\n"
+                                                             "AutoCopy=1\n"
+                                                             "Translator=0\n"
+                                                             "AutoRun=0\n"
+                                                             "Minimize=0\n"
+                                                             "AutoPaste=0\n"
+                                                             "[Connection]\n"
+                                                             "NoProxy=1\n"
+                                                             "Address=\n"
+                                                             "Port=\n"
+                                                             "UserName=\n"
+                                                             "Password=\n");
+    QTest::newRow("manual proxy kept") << QByteArray("[Connection]\n"
+                                                     "NoProxy=0\n"
+                                                     "Address=10.0.0.1\n"
+                                                     "Port=8080\n"
+                                                     "UserName=me\n"
+                                                     "Password=p=w d\n")
+                                       << QByteArray("[Connection]\n"
+                                                     "NoProxy=0\n"
+                                                     "Address=10.0.0.1\n"
+                                                     "Port=8080\n"
+                                                     "UserName=me\n"
+                                                     "Password=p=w d\n"
+                                                     "[General]\n"
+                                                     "Translator=0\n"
+                                                     "AutoRun=0\n"
+                                                     "Minimize=0\n"
+                                                     "AutoPaste=0\n"
+                                                     "AutoCopy=0\n"
+                                                     "DisplayLanguageCode=\n"
+                                                     "FontSize=14\n");
+    // Opening and closing loses nothing, not even a code the list lacks.
+    QTest::newRow("unknown interface language kept") << QByteArray("[General]\nDisplayLanguageCode=xx\n")
+                                                     << QByteArray("[General]\n"
+                                                                   "DisplayLanguageCode=xx\n"
+                                                                   "Translator=0\n"
+                                                                   "AutoRun=0\n"
+                                                                   "Minimize=0\n"
+                                                                   "AutoPaste=0\n"
+                                                                   "AutoCopy=0\n"
+                                                                   "FontSize=14\n"
+                                                                   "[Connection]\n"
+                                                                   "NoProxy=1\n"
+                                                                   "Address=\n"
+                                                                   "Port=\n"
+                                                                   "UserName=\n"
+                                                                   "Password=\n");
+}
+
+void TestOptions::savedFile()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, saved);
+    QVERIFY(Open(ini));
+    const TParams before = Settings;
+    QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    QVERIFY(!FDialog->isVisible());
+    QCOMPARE(ReadIni(), saved);
+    // The main window reads the file again afterwards; the dialog leaves
+    // Settings alone.
+    QCOMPARE(Settings.FontSize, before.FontSize);
+    QCOMPARE(Settings.Address, before.Address);
+}
+
+void TestOptions::defaultThenOk()
+{
+    QVERIFY(Open(
+        "[General]\nAutoRun=1\nMinimize=1\nAutoPaste=1\nAutoCopy=1\nDisplayLanguageCode=de\nFontSize=20\n"
+        "[Connection]\nNoProxy=0\nAddress=proxy.lan\nPort=3128\nUserName=me\nPassword=secret\n"));
+    QTest::mouseClick(FDialog->btnDefault, Qt::LeftButton);
+    QCOMPARE(SelectedCode(FDialog->cmbLang), QStringLiteral("en"));
+    QCOMPARE(FDialog->rgFont->title(), QStringLiteral("Font Size (14px)"));
+    QVERIFY(FDialog->rbNoProxy->isChecked());
+    QVERIFY(FDialog->edtAddress->isReadOnly());
+    QCOMPARE(FDialog->edtAddress->text(), QStringLiteral("proxy.lan"));
+    QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    QVERIFY(!FDialog->isVisible());
+
+    const TParams saved = ReadParams(Settings.IniPath);
+    QVERIFY(saved.AutoRun);
+    QVERIFY(saved.Minimize);
+    QVERIFY(!saved.AutoPaste);
+    QVERIFY(!saved.AutoCopy);
+    QCOMPARE(saved.DisplayLanguageCode, QStringLiteral("en"));
+    QCOMPARE(saved.FontSize, 14);
+    QVERIFY(saved.NoProxy);
+    QCOMPARE(saved.Address, QStringLiteral("proxy.lan"));
+    QCOMPARE(saved.Port, QStringLiteral("3128"));
+    QCOMPARE(saved.UserName, QStringLiteral("me"));
+    QCOMPARE(saved.Password, QStringLiteral("secret"));
+}
+
+void TestOptions::everyCloseSaves_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK") << "ok";
+    QTest::newRow("Return") << "return";
+    QTest::newRow("title bar") << "title bar";
+    // There is no Cancel: Escape closes like the title bar.
+    QTest::newRow("Escape") << "escape";
+}
+
+void TestOptions::everyCloseSaves()
+{
+    QFETCH(QString, how);
+    QVERIFY(Open("[General]\nFontSize=16\n"));
+    FDialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FDialog.get()));
+    FDialog->cmbLang->setCurrentIndex(
+        FDialog->cmbLang->findData(QStringLiteral("de"), Qt::UserRole, Qt::MatchExactly));
+    QTest::mouseClick(FDialog->chkMinimize, Qt::LeftButton, {}, QPoint(5, 8));
+    if (how == u"ok")
+        QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    else if (how == u"return")
+        QTest::keyClick(FDialog->chkMinimize, Qt::Key_Return);
+    else if (how == u"escape")
+        QTest::keyClick(FDialog->chkMinimize, Qt::Key_Escape);
+    else
+        QVERIFY(FDialog->close());
+    QVERIFY(!FDialog->isVisible());
+    const TParams saved = ReadParams(Settings.IniPath);
+    QCOMPARE(saved.DisplayLanguageCode, QStringLiteral("de"));
+    QVERIFY(saved.Minimize);
+    QCOMPARE(saved.FontSize, 16);
+    QVERIFY(ReadIni().contains("Translator=0"));
+}
+
+void TestOptions::refusedClose_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no address, OK") << ""
+                                    << "8080"
+                                    << "ok"
+                                    << "edtAddress";
+    QTest::newRow("no address, title bar") << ""
+                                           << ""
+                                           << "title bar"
+                                           << "edtAddress";
+    QTest::newRow("no port, OK") << "proxy.lan"
+                                 << ""
+                                 << "ok"
+                                 << "edtPort";
+    QTest::newRow("no port, title bar") << "proxy.lan"
+                                        << ""
+                                        << "title bar"
+                                        << "edtPort";
+    // Blanks count as text; the port is not checked for being a number.
+    QTest::newRow("blanks pass") << " "
+                                 << "x"
+                                 << "ok"
+                                 << "";
+}
+
+void TestOptions::refusedClose()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, port);
+    QFETCH(QString, how);
+    QFETCH(QString, focus);
+    const QByteArray ini("[General]\nFontSize=20\n");
+    QVERIFY(Open(ini));
+    FDialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FDialog.get()));
+    FDialog->rbManuallyProxy->setChecked(true);
+    FDialog->edtAddress->setText(address);
+    FDialog->edtPort->setText(port);
+    FDialog->tbFont->setValue(25);
+    FDialog->PageControl1->setCurrentIndex(0);
+    FDialog->chkAutoCopy->setFocus();
+
+    if (how == u"ok")
+        QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    else
+        FDialog->close();
+
+    if (focus.isEmpty()) {
+        QVERIFY(!FDialog->isVisible());
+        QCOMPARE(ReadParams(Settings.IniPath).Port, port);
+        return;
+    }
+    // Silent: no message box, nothing written.
+    QVERIFY(FDialog->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), FDialog.get());
+    QCOMPARE(FDialog->PageControl1->currentWidget(), FDialog->tsConnection);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(ReadIni(), ini);
+}
+
+void TestOptions::failedSaveKeepsDialogOpen()
+{
+    const QByteArray ini("[General]\nFontSize=20\n");
+    QVERIFY(Open(ini));
+    FDialog->tbFont->setValue(25);
+
+    // The first key fails: nothing of the save reaches the file.
+    SetIniWriteFaultForTesting(0);
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    QCOMPARE(box.FText, QStringLiteral("Unable to write to ") + Settings.IniPath + u'.');
+    QCOMPARE(box.FTitle, QStringLiteral("Parlino"));
+    QCOMPARE(box.FIcon, QMessageBox::Critical);
+    QVERIFY(FDialog->isVisible());
+    QCOMPARE(ReadIni(), ini);
+
+    // Trying again works once the file can be written.
+    QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    QVERIFY(!FDialog->isVisible());
+    QCOMPARE(ReadParams(Settings.IniPath).FontSize, 25);
+
+    // A file that cannot be written does not shut the user in.
+    QVERIFY(Open(ini));
+    SetIniWriteFaultForTesting(0);
+    box.AnswerNext(QMessageBox::Discard);
+    FDialog->close();
+    QVERIFY(!FDialog->isVisible());
+    QCOMPARE(ReadIni(), ini);
+}
+
+void TestOptions::autoRunFollowsTheBox()
+{
+    QVERIFY(Open());
+    QVERIFY(!QFileInfo::exists(AutostartEntryPath()));
+    QTest::mouseClick(FDialog->chkAutoRun, Qt::LeftButton, {}, QPoint(5, 8));
+    QVERIFY(Settings.AutoRun);
+    QFile entry(AutostartEntryPath());
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QVERIFY(entry.readAll().contains(
+        "\nExec=" + DesktopExecArgument(QCoreApplication::applicationFilePath()).toUtf8() + '\n'));
+    // At once, not when the dialog closes.
+    QCOMPARE(ReadIni(), QByteArray("(no file)"));
+
+    QTest::mouseClick(FDialog->chkAutoRun, Qt::LeftButton, {}, QPoint(5, 8));
+    QVERIFY(!Settings.AutoRun);
+    QVERIFY(!QFileInfo::exists(AutostartEntryPath()));
+}
+
+void TestOptions::openingRewritesTheEntry()
+{
+    // Written by a copy of the program that has moved since.
+    QVERIFY(WriteAutostartEntry(QStringLiteral("/old/place/parlino")));
+    QVERIFY(Open("[General]\nAutoRun=1\n"));
+    QVERIFY(FDialog->chkAutoRun->isChecked());
+    QFile entry(AutostartEntryPath());
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QByteArray text = entry.readAll();
+    QVERIFY(!text.contains("/old/place"));
+    QVERIFY(text.contains("\nExec=" + DesktopExecArgument(QCoreApplication::applicationFilePath()).toUtf8()));
+}
+
+void TestOptions::blockedEntryChangesNothing_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("blocker");
+    QTest::addColumn<QString>("message");
+    // Obstacles that hold for root too.
+    QTest::newRow("tick, a file where the folder belongs") << false << "autostart"
+                                                           << "Unable to write to ";
+    QTest::newRow("clear, a folder where the entry belongs") << true << "autostart/Parlino.desktop/keep"
+                                                             << "Unable to remove ";
+}
+
+void TestOptions::blockedEntryChangesNothing()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, blocker);
+    QFETCH(QString, message);
+    const QString blockerPath = qEnvironmentVariable("XDG_CONFIG_HOME") + u'/' + blocker;
+    QVERIFY(QDir().mkpath(QFileInfo(blockerPath).absolutePath()));
+    QFile file(blockerPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    TBoxAnswer box;
+    if (stored)
+        box.AnswerNext(QMessageBox::Ok);
+    QVERIFY(Open(stored ? QByteArray("[General]\nAutoRun=1\n") : QByteArray()));
+    if (stored) {
+        // Opening could not write the entry again either, and said so.
+        QTRY_COMPARE(box.FText, QStringLiteral("Unable to write to ") + AutostartEntryPath() + u'.');
+    }
+    box = TBoxAnswer();
+    box.AnswerNext(QMessageBox::Ok);
+    QTest::mouseClick(FDialog->chkAutoRun, Qt::LeftButton, {}, QPoint(5, 8));
+    QCOMPARE(box.FText, message + AutostartEntryPath() + u'.');
+    QCOMPARE(Settings.AutoRun, stored);
+    QVERIFY(QFileInfo::exists(blockerPath));
+    // The box keeps the user's choice, and that is what the file gets.
+    QCOMPARE(FDialog->chkAutoRun->isChecked(), !stored);
+    QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    QCOMPARE(ReadParams(Settings.IniPath).AutoRun, !stored);
+}
+
+void TestOptions::readOnlyAutostartFolder()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    QVERIFY(WriteAutostartEntry(QStringLiteral("/old/place/parlino")));
+    const QString folder = QFileInfo(AutostartEntryPath()).absolutePath();
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    QVERIFY(Open("[General]\nAutoRun=1\n"));
+    QTRY_VERIFY(!box.FText.isEmpty());
+    QVERIFY(Settings.AutoRun);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile entry(AutostartEntryPath());
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QVERIFY(entry.readAll().contains("/old/place/parlino"));
+}
+
+void TestOptions::windowAppliesTheChoices()
+{
+    auto window = ShowMainWindow(std::make_unique<TFakeHttpClient>());
+    QVERIFY(window);
+    QCOMPARE(window->btnTrans->text(), QStringLiteral("Translate"));
+    WhenOptionsOpen([](TfrmOptions* dialog) {
+        dialog->cmbLang->setCurrentIndex(
+            dialog->cmbLang->findData(QStringLiteral("de"), Qt::UserRole, Qt::MatchExactly));
+        dialog->tbFont->setValue(20);
+        dialog->rbManuallyProxy->setChecked(true);
+        dialog->edtAddress->setText(QStringLiteral("10.0.0.1"));
+        dialog->edtPort->setText(QStringLiteral("8080"));
+        dialog->edtUserName->setText(QStringLiteral("me"));
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+    });
+    window->miOptions->trigger();
+
+    QVERIFY(!window->findChild<TfrmOptions*>());
+    QCOMPARE(Settings.DisplayLanguageCode, QStringLiteral("de"));
+    QCOMPARE(window->btnTrans->text(), QStringLiteral("\u00DCbersetzen"));
+    QCOMPARE(window->miOptions->text(), QStringLiteral("Optionen"));
+    QCOMPARE(window->E1->document()->defaultFont().pointSize(), 20);
+    QCOMPARE(window->E2->document()->defaultFont().pointSize(), 20);
+    const TProxySettings proxy = window->HTTP().Proxy();
+    QCOMPARE(proxy.Server, QStringLiteral("10.0.0.1"));
+    QCOMPARE(proxy.Port, 8080);
+    QCOMPARE(proxy.UserName, QStringLiteral("me"));
+
+    // The next opening shows the dialog in the new language.
+    WhenOptionsOpen([](TfrmOptions* dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Optionen"));
+        QCOMPARE(SelectedCode(dialog->cmbLang), QStringLiteral("de"));
+        dialog->rbNoProxy->setChecked(true);
+        dialog->close();
+    });
+    window->miOptions->trigger();
+    QCOMPARE(window->HTTP().Proxy(), TProxySettings());
+}
+
+void TestOptions::badPortSkipsTheLanguage()
+{
+    auto window = ShowMainWindow(std::make_unique<TFakeHttpClient>());
+    QVERIFY(window);
+    WhenOptionsOpen([](TfrmOptions* dialog) {
+        dialog->cmbLang->setCurrentIndex(
+            dialog->cmbLang->findData(QStringLiteral("de"), Qt::UserRole, Qt::MatchExactly));
+        dialog->tbFont->setValue(22);
+        dialog->rbManuallyProxy->setChecked(true);
+        dialog->edtAddress->setText(QStringLiteral("10.0.0.1"));
+        dialog->edtPort->setText(QStringLiteral("80a"));
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+    });
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    window->miOptions->trigger();
+
+    QCOMPARE(box.FText, QStringLiteral("'80a' is not a valid integer value."));
+    QCOMPARE(box.FIcon, QMessageBox::Critical);
+    QVERIFY(!window->findChild<TfrmOptions*>());
+    // Settings and font came first, the proxy server before the failing port;
+    // the language waits for the next show.
+    QCOMPARE(Settings.DisplayLanguageCode, QStringLiteral("de"));
+    QCOMPARE(window->E1->document()->defaultFont().pointSize(), 22);
+    QCOMPARE(window->HTTP().Proxy().Server, QStringLiteral("10.0.0.1"));
+    QCOMPARE(window->btnTrans->text(), QStringLiteral("Translate"));
+    QCOMPARE(ReadParams(Settings.IniPath).Port, QStringLiteral("80a"));
+}
+
+void TestOptions::translationArrivesWhileOpen()
+{
+    auto client = std::make_unique<TBlockingHttpClient>();
+    TBlockingHttpClient* http = client.get();
+    auto window = ShowMainWindow(std::move(client));
+    QVERIFY(window);
+    ShowTextInPane(*window->E1, QStringLiteral("Hello world"));
+    window->btnTrans->click();
+    QVERIFY(window->Translating());
+
+    bool shownWhileOpen = false;
+    WhenOptionsOpen([&](TfrmOptions* dialog) {
+        http->FRelease.release();
+        QTRY_VERIFY(!window->Translating());
+        shownWhileOpen = dialog->isVisible() && PaneText(*window->E2) == QStringLiteral("Hallo Welt");
+        dialog->close();
+    });
+    window->miOptions->trigger();
+    QVERIFY(shownWhileOpen);
+    QVERIFY(window->btnTrans->isEnabled());
+}
+
+void TestOptions::secondOpeningRaisesTheFirst()
+{
+    auto window = ShowMainWindow(std::make_unique<TFakeHttpClient>());
+    QVERIFY(window);
+    int dialogs = 0;
+    WhenOptionsOpen([&](TfrmOptions* dialog) {
+        // As the tray menu could while the dialog is open.
+        window->miOptions->trigger();
+        dialogs = int(window->findChildren<TfrmOptions*>().size());
+        dialog->close();
+    });
+    window->miOptions->trigger();
+    QCOMPARE(dialogs, 1);
+    QVERIFY(!window->findChild<TfrmOptions*>());
+}
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    TestOptions test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_options.moc"
