@@ -13,6 +13,7 @@
 #include "panes/panes.h"
 #include "settings/inifile.h"
 #include "settings/settings.h"
+#include "translate/fallback.h"
 #include "translate/httpclient.h"
 #include "translate/parse.h"
 #include "translate/proxy.h"
@@ -58,6 +59,7 @@ void TfrmMain::EndRunningJob()
     if (!FJob)
         return;
     FHttp->Abort();
+    FOffline->Abort();
     FJob->wait();
     // Its deleteLater may never run once the event loop has stopped.
     delete FJob.data();
@@ -392,8 +394,10 @@ void TfrmMain::StartTranslation()
     FBusy->Start(QStringLiteral("fountain"));
     btnTrans->setEnabled(false);
     ResultBuffer = std::make_unique<QByteArray>();
+    FOfflineOutcome = std::make_unique<TOfflineFallback>();
+    FOfflineOutcome->Engine = Settings.OfflineFallback ? FOffline.get() : nullptr;
     FJob = new TMyThread(this, FHttp.get(), FSourceText, Settings.FromLang, Settings.ToLang,
-                         ResultBuffer.get(), Settings.ServiceBaseUrl);
+                         ResultBuffer.get(), Settings.ServiceBaseUrl, FOfflineOutcome.get());
 }
 
 void TfrmMain::RememberLanguagePair()
@@ -421,6 +425,14 @@ void TfrmMain::EndJobOnWindow()
 TParseResult TfrmMain::TakeResult()
 {
     const std::unique_ptr<QByteArray> buffer = std::move(ResultBuffer);
+    const std::unique_ptr<TOfflineFallback> offline = std::move(FOfflineOutcome);
+    // The note on an earlier offline result must not stay beside this one.
+    if (Bar->currentMessage().startsWith(OfflineNotice(QString())))
+        Bar->clearMessage();
+    if (buffer && offline && offline->Used) {
+        Bar->showMessage(OfflineNotice(offline->Reason));
+        return TParseResult{DecodeResultBuffer(*buffer), QString()};
+    }
     // The same as decoding the bytes first, without the round trip.
     return ParseTranslationBytes(buffer ? *buffer : QByteArray());
 }

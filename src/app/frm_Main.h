@@ -3,6 +3,7 @@
 #include "app/frm_Root.h"
 #include "lang/langresource.h"
 #include "translate/httpclient.h"
+#include "translate/offlineengine.h"
 #include "translate/parse.h"
 
 #include <QPointer>
@@ -14,6 +15,7 @@ class QAction;
 class QComboBox;
 class TBusyAnimation;
 class TMyThread;
+struct TOfflineFallback;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -228,6 +230,9 @@ private:
     TAlignLayout* FClientLayout = nullptr;
     // Filled by the running job's worker only; read once the job has ended.
     std::unique_ptr<QByteArray> ResultBuffer;
+    // Apertium for a job the service cannot take, and what the job did.
+    std::unique_ptr<TOfflineEngine> FOffline = std::make_unique<TOfflineEngine>();
+    std::unique_ptr<TOfflineFallback> FOfflineOutcome;
     QPointer<TMyThread> FJob;
     std::unique_ptr<TBusyAnimation> FBusy;
     QString FSourceText;
