@@ -24,7 +24,7 @@ bool IsReserved(QChar c)
 QString ConfigHome()
 {
     // The base-directory rules ignore a relative path here.
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
         return configured;
     return QDir::homePath() + QStringLiteral("/.config");
