@@ -7,8 +7,10 @@
 #include "app/frm_Options.h"
 #include "app/messagebox.h"
 #include "app/product.h"
+#include "app/trayicon.h"
 #include "lang/localizeoptions.h"
 #include "lang/uistrings.h"
+#include "panes/clipboard.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
 #include "settings/inifile.h"
@@ -30,11 +32,12 @@
 #include <QSessionManager>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
 {
@@ -46,7 +49,16 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
     BuildControls();
     resize(DesignClientSize());
     setMinimumSize(MinOuterSize - FrameAllowance);
+    FClipboard = std::make_unique<TClipboardExchange>(MakeSystemClipboard());
+    CoolTrayIcon1 = new TTrayIcon(pmHelp, this);
+    connect(CoolTrayIcon1, &TTrayIcon::Click, this, &TfrmMain::CoolTrayIcon1Click);
+    connect(CoolTrayIcon1, &TTrayIcon::DblClick, this, &TfrmMain::CoolTrayIcon1DblClick);
+    // A tray that goes away must not take the hidden window with it.
+    connect(CoolTrayIcon1, &TTrayIcon::Lost, this, &TfrmMain::RestoreFromTray);
+    CoolTrayIcon1->Show();
     FormCreate();
+    // After FormCreate, which therefore runs once on every path.
+    CoolTrayIcon1Startup(FShowMainForm);
 }
 
 TfrmMain::~TfrmMain()
@@ -122,7 +134,20 @@ void TfrmMain::FormShow()
     ApplyProxySettings(*FHttp, Settings);
 }
 
-void TfrmMain::FormActivate() {}
+void TfrmMain::FormActivate()
+{
+    // The window's and the application's activation come in one go when the
+    // user switches to the program: they share one paste, run once both have
+    // been delivered.
+    if (FActivatePending)
+        return;
+    FActivatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        FActivatePending = false;
+        if (Settings.AutoPaste)
+            FClipboard->AutoPaste(*E1);
+    });
+}
 
 bool TfrmMain::FormCanResize(int& newWidth, int& newHeight) const
 {
@@ -160,7 +185,7 @@ void TfrmMain::FormResize()
 
 bool TfrmMain::CanHideToTray() const
 {
-    return CoolTrayIcon1 && CoolTrayIcon1->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+    return CoolTrayIcon1 && CoolTrayIcon1->Available();
 }
 
 bool TfrmMain::FormCloseQuery()
@@ -168,6 +193,7 @@ bool TfrmMain::FormCloseQuery()
     if (!FCloseToTray || FShuttingDown || !CanHideToTray())
         return true;
     HideToTray();
+    CoolTrayIcon1->Show();
     return false;
 }
 
@@ -179,8 +205,46 @@ void TfrmMain::SessionEnding()
 void TfrmMain::HideToTray()
 {
     hide();
-    if (CoolTrayIcon1)
-        CoolTrayIcon1->show();
+    CoolTrayIcon1->WatchForLoss(true);
+}
+
+void TfrmMain::RestoreFromTray()
+{
+    CoolTrayIcon1->WatchForLoss(false);
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    // Also brings forward a window that is shown but behind others.
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::CoolTrayIcon1Startup(bool& ShowMainForm)
+{
+    Settings.Minimize = MinimizeAfterStartup(Settings.IniPath);
+    // Without a tray a hidden window could never be reached again.
+    ShowMainForm = !Settings.Minimize || !CanHideToTray();
+    if (ShowMainForm) {
+        E1->setFocus();
+        return;
+    }
+    // The steps of a show, done now for the hidden window; the program starts
+    // in the tray all the same and reports the failure once it runs.
+    try {
+        FormShow();
+    } catch (const std::exception& error) {
+        QTimer::singleShot(0, this, [message = QString::fromUtf8(error.what())] { ShowErrorReport(message); });
+    }
+}
+
+void TfrmMain::CoolTrayIcon1Click()
+{
+    miOpenClick();
+}
+
+void TfrmMain::CoolTrayIcon1DblClick()
+{
+    miOpenClick();
 }
 
 TPaneEdit* TfrmMain::Pane(int number) const
@@ -211,11 +275,31 @@ void TfrmMain::Clear1Click()
     ClearPane(*Pane(pmTrans->property("Tag").toInt()));
 }
 
-void TfrmMain::Cut1Click() {}
+void TfrmMain::Cut1Click()
+{
+    FClipboard->Cut(*Pane(pmTrans->property("Tag").toInt()));
+}
 
-void TfrmMain::Copy1Click() {}
+void TfrmMain::Copy1Click()
+{
+    FClipboard->Copy(*Pane(pmTrans->property("Tag").toInt()));
+}
 
-void TfrmMain::Paste1Click() {}
+void TfrmMain::Paste1Click()
+{
+    TPaneEdit* pane = Pane(pmTrans->property("Tag").toInt());
+    FClipboard->Paste(*pane, pane->PaneNumber());
+}
+
+const QString& TfrmMain::OwnClipboardText() const
+{
+    return FClipboard->OwnClipboardText();
+}
+
+void TfrmMain::SetClipboard(std::unique_ptr<IClipboard> clipboard)
+{
+    FClipboard->SetClipboard(std::move(clipboard));
+}
 
 void TfrmMain::btnTransClick()
 {
@@ -462,15 +546,26 @@ void TfrmMain::WMTranslateFailed()
     E2->setFocus();
 }
 
-void TfrmMain::AutoCopyResult(const QString&) {}
+void TfrmMain::AutoCopyResult(const QString& translation)
+{
+    if (Settings.AutoCopy)
+        FClipboard->AutoCopy(translation);
+}
 
 void TfrmMain::btnOpenClick() {}
 
 void TfrmMain::btnSaveClick(QObject*) {}
 
-void TfrmMain::btnCopyClick(QObject*) {}
+void TfrmMain::btnCopyClick(QObject* sender)
+{
+    FClipboard->Copy(*Pane(sender->property("Tag").toInt()));
+}
 
-void TfrmMain::btnPasteClick(QObject*) {}
+void TfrmMain::btnPasteClick(QObject* sender)
+{
+    TPaneEdit* pane = Pane(sender->property("Tag").toInt());
+    FClipboard->Paste(*pane, pane->PaneNumber());
+}
 
 void TfrmMain::btnPrintClick() {}
 
@@ -490,7 +585,11 @@ void TfrmMain::labHelpClick(QWidget* sender)
     pmHelp->exec(below - QPoint(pmHelp->sizeHint().width(), 0));
 }
 
-void TfrmMain::miOpenClick() {}
+void TfrmMain::miOpenClick()
+{
+    RestoreFromTray();
+    E1->setFocus();
+}
 
 void TfrmMain::miOptionsClick()
 {
@@ -539,7 +638,12 @@ bool TfrmMain::event(QEvent* event)
         WMTranslateFailed();
         return true;
     }
-    if (event->type() == QEvent::WindowActivate)
+    // The activation that follows the close of one of the program's own
+    // modal dialogs is no return to the program; pasting there would also
+    // bring a failed paste's error box back for ever.
+    if (event->type() == QEvent::WindowUnblocked)
+        FBackFromDialog = true;
+    if (event->type() == QEvent::WindowActivate && !std::exchange(FBackFromDialog, false))
         FormActivate();
     return TfrmRoot::event(event);
 }
@@ -567,6 +671,19 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
     }
+}
+
+void TfrmMain::changeEvent(QEvent* event)
+{
+    TfrmRoot::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() || !CanHideToTray())
+        return;
+    // Hidden once the minimize itself is done: window managers lose track of
+    // a window unmapped in the middle of it. Without a tray it stays minimized.
+    QTimer::singleShot(0, this, [this] {
+        if (isMinimized() && isVisible() && CanHideToTray())
+            HideToTray();
+    });
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event)

@@ -21,11 +21,13 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QStatusBar;
-class QSystemTrayIcon;
 class QToolButton;
+class IClipboard;
 class TAlignLayout;
 class TClickLabel;
+class TClipboardExchange;
 class TPaneEdit;
+class TTrayIcon;
 
 // The program's main window: banner, source half, result half, the Translate
 // strip and the status bar. Every control is a child whose object name is
@@ -76,6 +78,18 @@ public:
     // The session is ending: closing is allowed from now on.
     void SessionEnding();
     void HideToTray();
+    void RestoreFromTray();
+
+    // The start-up decision, made while the window is built: false keeps the
+    // window hidden with the tray icon only.
+    void CoolTrayIcon1Startup(bool& ShowMainForm);
+    bool ShowMainForm() const { return FShowMainForm; }
+    void CoolTrayIcon1Click();
+    void CoolTrayIcon1DblClick();
+
+    // Clipboard exchange; tests put a clipboard of their own in place.
+    const QString& OwnClipboardText() const;
+    void SetClipboard(std::unique_ptr<IClipboard> clipboard);
 
     // Language selectors: each item shows a name and carries its code.
     void ClearLanguageSelectors();
@@ -188,9 +202,9 @@ public:
     QAction* N6 = nullptr;
     QAction* Clear1 = nullptr;
 
-    // The notification-area icon; none until the tray is set up, and while
-    // there is none a close request ends the program.
-    QSystemTrayIcon* CoolTrayIcon1 = nullptr;
+    // The notification-area icon; while no tray shows it, a close request
+    // ends the program.
+    TTrayIcon* CoolTrayIcon1 = nullptr;
 
 signals:
     // After each FormShow.
@@ -202,6 +216,8 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Minimizing hides the window to the tray.
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The window has no default button: Return in a language selector must
     // not translate (Ctrl+Return does, from anywhere).
@@ -238,5 +254,11 @@ private:
     QString FSourceText;
     bool FCloseToTray = false;
     bool FShuttingDown = false;
+    std::unique_ptr<TClipboardExchange> FClipboard;
+    bool FShowMainForm = true;
+    // A modal dialog has just closed, and an auto paste is waiting to run:
+    // see event() and FormActivate.
+    bool FBackFromDialog = false;
+    bool FActivatePending = false;
     bool FPairWriteReported = false;
 };

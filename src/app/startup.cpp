@@ -87,7 +87,11 @@ int RunParlino(int argc, char** argv)
         });
     }
 
-    frmMain.show();
+    // With "Minimize after startup" and a tray the window waits there, hidden.
+    if (frmMain.ShowMainForm())
+        frmMain.show();
+    else
+        TestHooks::Report(QStringLiteral("in tray"));
     app.exec();
     TestHooks::Report(QStringLiteral("ended"));
     return 0;

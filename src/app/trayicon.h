@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QIcon>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+class QMenu;
+
+// The program's icon in the notification area: the orange globe with the hint
+// "Parlino" and the given menu. It stays visible for the life of the program;
+// when the desktop has no tray, Qt shows it as soon as one appears.
+class TTrayIcon final : public QSystemTrayIcon
+{
+    Q_OBJECT
+
+public:
+    TTrayIcon(QMenu* menu, QObject* parent);
+
+    // The globe drawn from its vector art at whatever size the tray asks for,
+    // so it is never a scaled copy of a neighbouring size.
+    static QIcon GlobeIcon();
+
+    // Makes the icon visible; it shows in a tray now or as soon as one
+    // appears.
+    void Show();
+
+    // Whether the icon sits in a tray now, so a hidden window can come back.
+    bool Available() const;
+
+    // While on, Lost() reports a tray that goes away (its panel crashed or
+    // was removed); Qt sends no signal of its own for that.
+    void WatchForLoss(bool on);
+
+signals:
+    void Click();
+    void DblClick();
+    void Lost();
+
+private:
+    QTimer FWatch;
+};
+
+// Whether the settings file asks for a start with the icon only; a file that
+// cannot be read asks for nothing.
+bool MinimizeAfterStartup(const QString& iniPath);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+class QTextEdit;
+
+// The clipboard could not be read or written (another program holds it, or
+// the display has none).
+class TClipboardError final : public std::runtime_error
+{
+public:
+    TClipboardError() : std::runtime_error("Cannot open clipboard") {}
+};
+
+// The clipboard as the exchange commands see it: text in, text out. Both
+// calls throw TClipboardError when the clipboard cannot be used.
+class IClipboard
+{
+public:
+    virtual ~IClipboard() = default;
+
+    // The clipboard's text, or the empty text when it holds none.
+    virtual QString ReadClipboardText() = 0;
+    // Replaces the whole clipboard content by `text`; an empty text is
+    // written like any other.
+    virtual void WriteClipboardText(const QString& text) = 0;
+};
+
+// The desktop's clipboard (not the selection) through QClipboard.
+std::unique_ptr<IClipboard> MakeSystemClipboard();
+
+// Clipboard bytes of the plain 8-bit text type: UTF-8 when they are valid
+// UTF-8, else Windows-1252, so that no byte is lost.
+QString DecodeEightBitText(const QByteArray& bytes);
+
+// Copy, Cut and Paste on a pane's whole text, the automatic paste into the
+// source pane and the automatic copy of a translation. None of them starts a
+// translation or moves the focus.
+class TClipboardExchange final
+{
+public:
+    explicit TClipboardExchange(std::unique_ptr<IClipboard> clipboard);
+
+    IClipboard& Clipboard() { return *FClipboard; }
+    void SetClipboard(std::unique_ptr<IClipboard> clipboard);
+
+    // The translation auto copy last put on the clipboard, or the text last
+    // pasted into the result pane: auto paste never brings it back.
+    const QString& OwnClipboardText() const { return FOwnClipboardText; }
+
+    void Copy(const QTextEdit& pane);
+    // The pane is emptied only once its text is on the clipboard.
+    void Cut(QTextEdit& pane);
+    // The source pane takes whatever the clipboard holds, also nothing; the
+    // result pane only a text that is not empty.
+    void Paste(QTextEdit& pane, int paneNumber);
+    // Puts new clipboard text into the source pane; returns whether it did.
+    bool AutoPaste(QTextEdit& source);
+    // The translation exactly as the answer gave it, final line end included.
+    void AutoCopy(const QString& translation);
+
+private:
+    std::unique_ptr<IClipboard> FClipboard;
+    QString FOwnClipboardText;
+};

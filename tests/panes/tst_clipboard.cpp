@@ -1,0 +1,610 @@
+#include "app/application.h"
+#include "app/frm_Main.h"
+#include "boxanswer.h"
+#include "panes/clipboard.h"
+#include "panes/paneedit.h"
+#include "panes/panes.h"
+#include "settings/settings.h"
+#include "translate/httpclient.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// Answers every request with the same body.
+class TCannedHttpClient final : public IHttpClient
+{
+public:
+    explicit TCannedHttpClient(QByteArray answer) : FAnswer(std::move(answer)) {}
+    void PrepareRequestHeaders() override {}
+    QByteArray Get(const QByteArray&) override { return FAnswer; }
+    QByteArray Post(const QByteArray&, const QByteArray&) override { return FAnswer; }
+    void SetProxy(const TProxySettings& proxy) override { FProxy = proxy; }
+    TProxySettings Proxy() const override { return FProxy; }
+    void Abort() override {}
+
+private:
+    QByteArray FAnswer;
+    TProxySettings FProxy;
+};
+
+// A clipboard that counts its use and can refuse it, as one held open by
+// another program does.
+class TFakeClipboard final : public IClipboard
+{
+public:
+    QString ReadClipboardText() override
+    {
+        ++FReads;
+        if (FFails)
+            throw TClipboardError();
+        return FText;
+    }
+    void WriteClipboardText(const QString& text) override
+    {
+        ++FWrites;
+        if (FFails)
+            throw TClipboardError();
+        FText = text;
+    }
+
+    QString FText;
+    bool FFails = false;
+    int FReads = 0;
+    int FWrites = 0;
+};
+
+QClipboard* System()
+{
+    return QGuiApplication::clipboard();
+}
+
+QString SystemText()
+{
+    return System()->text(QClipboard::Clipboard);
+}
+
+const QString Sentinel = QStringLiteral("left by another program");
+
+} // namespace
+
+class TestClipboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void systemRoundTrip_data();
+    void systemRoundTrip();
+    void systemReadsEightBitText_data();
+    void systemReadsEightBitText();
+
+    void copyWholePane_data();
+    void copyWholePane();
+    void cutEmptiesOnlyItsPane_data();
+    void cutEmptiesOnlyItsPane();
+    void paste_data();
+    void paste();
+    void tooLongPasteKeepsOwnText();
+    void refusedClipboard_data();
+    void refusedClipboard();
+
+    void autoPasteOnceWhenShown();
+    void autoPasteOff();
+    void autoPasteOnApplicationActivation();
+    void ownDialogClosingDoesNotPaste();
+    void refusedAutoPasteReportsOnce();
+    void pastedResultIsNotAutoPasted();
+
+    void autoCopyRoundTrip();
+    void autoCopyKeepsFinalLineEnd();
+    void autoCopyOfErrorAnswerLeavesEmptyText();
+    void refusedAutoCopyKeepsOwnTextAndFocus();
+
+private:
+    TfrmMain* MakeWindow(const QByteArray& answer = {});
+    TfrmMain* ShowWindow();
+    TFakeClipboard* UseFake();
+    void Translate(const QString& source);
+    void ClickCommand(const QString& control, int pane);
+
+    QTemporaryDir FDir;
+    TfrmMain* FWindow = nullptr;
+};
+
+void TestClipboard::init()
+{
+    Settings.IniPath = FDir.filePath(QStringLiteral("Parlino.ini"));
+    QFile::remove(Settings.IniPath);
+    Settings.AutoPaste = Settings.AutoCopy = false;
+    System()->setText(Sentinel);
+}
+
+void TestClipboard::cleanup()
+{
+    delete FWindow;
+    FWindow = nullptr;
+    QFile::remove(Settings.IniPath);
+}
+
+TfrmMain* TestClipboard::MakeWindow(const QByteArray& answer)
+{
+    FWindow = new TfrmMain(std::make_unique<TCannedHttpClient>(answer));
+    return FWindow;
+}
+
+TfrmMain* TestClipboard::ShowWindow()
+{
+    if (!FWindow)
+        MakeWindow();
+    FWindow->show();
+    FWindow->activateWindow();
+    if (!QTest::qWaitForWindowActive(FWindow))
+        return nullptr;
+    // The activation's paste runs once the activation has been delivered.
+    QTest::qWait(10);
+    return FWindow;
+}
+
+TFakeClipboard* TestClipboard::UseFake()
+{
+    auto fake = std::make_unique<TFakeClipboard>();
+    TFakeClipboard* raw = fake.get();
+    FWindow->SetClipboard(std::move(fake));
+    return raw;
+}
+
+void TestClipboard::Translate(const QString& source)
+{
+    ShowTextInPane(*FWindow->E1, source);
+    // A direct click leaves the focus where it was.
+    FWindow->btnTrans->click();
+    QTRY_VERIFY(!FWindow->Translating());
+    QTRY_VERIFY(FWindow->btnTrans->isEnabled());
+}
+
+// A pane command through the control a user would take: the button of the
+// pane's row, or the context menu's item for the pane. Both run from the event
+// loop, so an error reaches the general error report.
+void TestClipboard::ClickCommand(const QString& control, int pane)
+{
+    if (control.startsWith(QLatin1String("btn"))) {
+        auto* button =
+            FWindow->findChild<QToolButton*>(control + QLatin1String(pane == ResultPane ? "2" : ""));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    FWindow->pmTrans->setProperty("Tag", pane);
+    auto* action = FWindow->findChild<QAction*>(control);
+    QVERIFY(action);
+    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+    QCoreApplication::sendPostedEvents(action, QEvent::MetaCall);
+}
+
+void TestClipboard::systemRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty text") << QString();
+    QTest::newRow("lines with CR LF") << QStringLiteral("a\r\nb\r\n");
+    QTest::newRow("beyond 8-bit") << QStringLiteral("Gr\u00FC\u00DFe \u4F60\u597D \U0001F600");
+}
+
+void TestClipboard::systemRoundTrip()
+{
+    QFETCH(QString, text);
+    const auto clipboard = MakeSystemClipboard();
+    clipboard->WriteClipboardText(text);
+    QCOMPARE(clipboard->ReadClipboardText(), text);
+    // Other programs see plain text, also an empty one, and nothing else.
+    const QMimeData* data = System()->mimeData(QClipboard::Clipboard);
+    QVERIFY(data->hasText());
+    QCOMPARE(data->text(), text);
+    QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
+}
+
+void TestClipboard::systemReadsEightBitText_data()
+{
+    QTest::addColumn<QByteArray>("unicode");
+    QTest::addColumn<QByteArray>("eightBit");
+    QTest::addColumn<QString>("text");
+    const QByteArray none("<none>");
+    QTest::newRow("only 8-bit, Windows-1252") << none << QByteArray("caf\xE9 \x80 \x93quoted\x94")
+                                              << QStringLiteral("caf\u00E9 \u20AC \u201Cquoted\u201D");
+    QTest::newRow("only 8-bit, UTF-8") << none << QByteArray("caf\xC3\xA9") << QStringLiteral("caf\u00E9");
+    QTest::newRow("Unicode first") << QByteArray("\xC3\xA9t\xC3\xA9") << QByteArray("other")
+                                   << QStringLiteral("\u00E9t\u00E9");
+    QTest::newRow("empty Unicode gives the 8-bit text")
+        << QByteArray() << QByteArray("x") << QStringLiteral("x");
+    QTest::newRow("text ends at a zero") << none << QByteArray("ab\0cd", 5) << QStringLiteral("ab");
+    QTest::newRow("no text at all") << none << none << QString();
+}
+
+void TestClipboard::systemReadsEightBitText()
+{
+    QFETCH(QByteArray, unicode);
+    QFETCH(QByteArray, eightBit);
+    QFETCH(QString, text);
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("application/x-parlino-test"), "picture");
+    if (unicode != "<none>")
+        data->setData(QStringLiteral("text/plain;charset=utf-8"), unicode);
+    if (eightBit != "<none>")
+        data->setData(QStringLiteral("text/plain"), eightBit);
+    System()->setMimeData(data, QClipboard::Clipboard);
+    QCOMPARE(MakeSystemClipboard()->ReadClipboardText(), text);
+}
+
+void TestClipboard::copyWholePane_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("pane");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("copied");
+    const QString padded = QStringLiteral("  a\r\nb\r\n\r\n");
+    const QString trimmed = QStringLiteral("a\r\nb");
+    for (const char* control : {"btnCopy", "Copy1"}) {
+        for (const int pane : {SourcePane, ResultPane}) {
+            const QByteArray where = QByteArray(control) + (pane == SourcePane ? ", source" : ", result");
+            QTest::newRow(where + ", trimmed") << control << pane << padded << trimmed;
+            // An empty pane still replaces what was on the clipboard.
+            QTest::newRow(where + ", empty pane") << control << pane << QString() << QString();
+        }
+    }
+}
+
+void TestClipboard::copyWholePane()
+{
+    QFETCH(QString, control);
+    QFETCH(int, pane);
+    QFETCH(QString, content);
+    QFETCH(QString, copied);
+    QVERIFY(ShowWindow());
+    ShowTextInPane(*FWindow->Pane(pane), content);
+    // The commands take the whole text, never the selection.
+    FWindow->Pane(pane)->selectAll();
+    if (!content.isEmpty()) {
+        QTextCursor cursor = FWindow->Pane(pane)->textCursor();
+        cursor.setPosition(3);
+        FWindow->Pane(pane)->setTextCursor(cursor);
+    }
+    ClickCommand(control, pane);
+    QCOMPARE(SystemText(), copied);
+    QVERIFY(System()->mimeData()->hasText());
+    QCOMPARE(FWindow->OwnClipboardText(), QString());
+    QCOMPARE(PaneText(*FWindow->Pane(pane)), copied);
+}
+
+void TestClipboard::cutEmptiesOnlyItsPane_data()
+{
+    QTest::addColumn<int>("pane");
+    QTest::newRow("source pane") << SourcePane;
+    QTest::newRow("result pane") << ResultPane;
+}
+
+void TestClipboard::cutEmptiesOnlyItsPane()
+{
+    QFETCH(int, pane);
+    QVERIFY(ShowWindow());
+    ShowTextInPane(*FWindow->E1, QStringLiteral("source"));
+    ShowTextInPane(*FWindow->E2, QStringLiteral("result"));
+    ClickCommand(QStringLiteral("Cut1"), pane);
+    QCOMPARE(SystemText(), pane == SourcePane ? QStringLiteral("source") : QStringLiteral("result"));
+    QCOMPARE(PaneText(*FWindow->E1), pane == SourcePane ? QString() : QStringLiteral("source"));
+    QCOMPARE(PaneText(*FWindow->E2), pane == ResultPane ? QString() : QStringLiteral("result"));
+    QCOMPARE(FWindow->OwnClipboardText(), QString());
+}
+
+void TestClipboard::paste_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("pane");
+    QTest::addColumn<bool>("clipboardEmpty");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("own");
+    const QString clip = QStringLiteral("from the clipboard");
+    const QString before = QStringLiteral("before");
+    for (const char* control : {"btnPaste", "Paste1"}) {
+        const QByteArray name(control);
+        QTest::newRow(name + ", source") << control << SourcePane << false << clip << before << QString();
+        QTest::newRow(name + ", source, nothing there")
+            << control << SourcePane << true << QString() << before << QString();
+        QTest::newRow(name + ", result") << control << ResultPane << false << before << clip << clip;
+        QTest::newRow(name + ", result, nothing there")
+            << control << ResultPane << true << before << before << QString();
+    }
+}
+
+void TestClipboard::paste()
+{
+    QFETCH(QString, control);
+    QFETCH(int, pane);
+    QFETCH(bool, clipboardEmpty);
+    QFETCH(QString, source);
+    QFETCH(QString, result);
+    QFETCH(QString, own);
+    QVERIFY(ShowWindow());
+    ShowTextInPane(*FWindow->E1, QStringLiteral("before"));
+    ShowTextInPane(*FWindow->E2, QStringLiteral("before"));
+    const int fromIndex = FWindow->cmbFromLang->currentIndex();
+    const int toIndex = FWindow->cmbToLang->currentIndex();
+    if (clipboardEmpty)
+        System()->clear(QClipboard::Clipboard);
+    else
+        System()->setText(QStringLiteral("from the clipboard"));
+    FWindow->cmbToLang->setFocus();
+    ClickCommand(control, pane);
+    QCOMPARE(PaneText(*FWindow->E1), source);
+    QCOMPARE(PaneText(*FWindow->E2), result);
+    QCOMPARE(FWindow->OwnClipboardText(), own);
+    // Nothing translates, the selectors stay and the focus does not move.
+    QVERIFY(!FWindow->Translating());
+    QCOMPARE(FWindow->cmbFromLang->currentIndex(), fromIndex);
+    QCOMPARE(FWindow->cmbToLang->currentIndex(), toIndex);
+    QCOMPARE(FWindow->focusWidget(), FWindow->cmbToLang);
+}
+
+void TestClipboard::tooLongPasteKeepsOwnText()
+{
+    QVERIFY(ShowWindow());
+    TFakeClipboard* fake = UseFake();
+    fake->FText = QStringLiteral("first");
+    FWindow->btnPaste2->click();
+    QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("first"));
+    fake->FText = QString(MaxPaneLineLength + 1, QLatin1Char('x'));
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    QTest::mouseClick(FWindow->btnPaste2, Qt::LeftButton);
+    QTRY_COMPARE(box.FText, QStringLiteral("Line too long."));
+    QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("first"));
+}
+
+void TestClipboard::refusedClipboard_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("pane");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("result");
+    const QString src = QStringLiteral("source");
+    const QString res = QStringLiteral("result");
+    // Nothing changes, and Cut keeps the text it could not hand over.
+    QTest::newRow("Copy, source") << "btnCopy" << SourcePane << src << res;
+    QTest::newRow("Copy, result") << "Copy1" << ResultPane << src << res;
+    QTest::newRow("Paste, source") << "btnPaste" << SourcePane << src << res;
+    QTest::newRow("Paste, result") << "Paste1" << ResultPane << src << res;
+    QTest::newRow("Cut, source") << "Cut1" << SourcePane << src << res;
+    QTest::newRow("Cut, result") << "Cut1" << ResultPane << src << res;
+}
+
+void TestClipboard::refusedClipboard()
+{
+    QFETCH(QString, control);
+    QFETCH(int, pane);
+    QFETCH(QString, source);
+    QFETCH(QString, result);
+    QVERIFY(ShowWindow());
+    TFakeClipboard* fake = UseFake();
+    fake->FFails = true;
+    ShowTextInPane(*FWindow->E1, QStringLiteral("source"));
+    ShowTextInPane(*FWindow->E2, QStringLiteral("result"));
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    ClickCommand(control, pane);
+    QTRY_COMPARE(box.FText, QStringLiteral("Cannot open clipboard."));
+    QCOMPARE(box.FTitle, QStringLiteral("Parlino"));
+    QCOMPARE(box.FIcon, QMessageBox::Critical);
+    QCOMPARE(PaneText(*FWindow->E1), source);
+    QCOMPARE(PaneText(*FWindow->E2), result);
+    QCOMPARE(FWindow->OwnClipboardText(), QString());
+}
+
+void TestClipboard::autoPasteOnceWhenShown()
+{
+    Settings.AutoPaste = true;
+    WriteSetting(Settings.IniPath, Settings, TSettingKey::AutoPaste);
+    MakeWindow();
+    TFakeClipboard* fake = UseFake();
+    fake->FText = QStringLiteral("hello");
+    QVERIFY(ShowWindow());
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("hello"));
+    QVERIFY(!FWindow->Translating());
+    QCOMPARE(fake->FWrites, 0);
+
+    // Switching to the program activates the application and the window in
+    // one go: one paste serves both.
+    QTest::qWait(20);
+    const int reads = fake->FReads;
+    fake->FText = QStringLiteral("again");
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(FWindow, &activate);
+    QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("again"));
+    QTest::qWait(50);
+    QCOMPARE(fake->FReads, reads + 1);
+}
+
+void TestClipboard::autoPasteOff()
+{
+    MakeWindow();
+    TFakeClipboard* fake = UseFake();
+    fake->FText = QStringLiteral("hello");
+    QVERIFY(ShowWindow());
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    FWindow->FormActivate();
+    QTest::qWait(50);
+    QCOMPARE(fake->FReads, 0);
+    QCOMPARE(PaneText(*FWindow->E1), QString());
+}
+
+void TestClipboard::autoPasteOnApplicationActivation()
+{
+    QVERIFY(ShowWindow());
+    Settings.AutoPaste = true;
+    ShowTextInPane(*FWindow->E1, QStringLiteral("typed"));
+    // Another program has put text there while the user was away.
+    System()->setText(QStringLiteral("from elsewhere"));
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("from elsewhere"));
+    // No memory of its own pastes: every return takes the text again.
+    ShowTextInPane(*FWindow->E1, QStringLiteral("typed again"));
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("from elsewhere"));
+}
+
+void TestClipboard::ownDialogClosingDoesNotPaste()
+{
+    QVERIFY(ShowWindow());
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    Settings.AutoPaste = true;
+    TFakeClipboard* fake = UseFake();
+    fake->FText = QStringLiteral("new text");
+    QTest::qWait(20);
+    const int reads = fake->FReads;
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    QMessageBox::information(FWindow, QStringLiteral("Parlino"), QStringLiteral("A dialog of the program"));
+    // As the window manager does once the dialog has gone.
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    QTest::qWait(50);
+    QCOMPARE(fake->FReads, reads);
+    QCOMPARE(PaneText(*FWindow->E1), QString());
+}
+
+void TestClipboard::refusedAutoPasteReportsOnce()
+{
+    QVERIFY(ShowWindow());
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    Settings.AutoPaste = true;
+    TFakeClipboard* fake = UseFake();
+    fake->FFails = true;
+    ShowTextInPane(*FWindow->E1, QStringLiteral("kept"));
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    FWindow->FormActivate();
+    QTRY_COMPARE(box.FText, QStringLiteral("Cannot open clipboard."));
+    // Closing the report reactivates the window; that must not paste (and
+    // fail, and report) again.
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    QTest::qWait(100);
+    QCOMPARE(fake->FReads, 1);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("kept"));
+}
+
+void TestClipboard::pastedResultIsNotAutoPasted()
+{
+    QVERIFY(ShowWindow());
+    System()->setText(QStringLiteral("pasted as a result"));
+    FWindow->btnPaste2->click();
+    QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("pasted as a result"));
+    Settings.AutoPaste = true;
+    ShowTextInPane(*FWindow->E1, QStringLiteral("source"));
+    FWindow->FormActivate();
+    QTest::qWait(50);
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("source"));
+}
+
+void TestClipboard::autoCopyRoundTrip()
+{
+    Settings.AutoCopy = Settings.AutoPaste = true;
+    WriteSettings(Settings.IniPath, Settings, {TSettingKey::AutoCopy, TSettingKey::AutoPaste});
+    MakeWindow(R"([[["Hallo ","Hello "],["Welt"]]])");
+    QVERIFY(ShowWindow());
+    Translate(QStringLiteral("Hello world"));
+    QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo Welt"));
+    QCOMPARE(SystemText(), QStringLiteral("Hallo Welt"));
+    QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("Hallo Welt"));
+    QCOMPARE(QApplication::focusWidget(), FWindow->E2);
+
+    // Its own translation does not come back into the source pane...
+    FWindow->FormActivate();
+    QTest::qWait(50);
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("Hello world"));
+    // ...but what another program copies since does.
+    System()->setText(QStringLiteral("Guten Morgen"));
+    FWindow->FormActivate();
+    QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("Guten Morgen"));
+    QVERIFY(!FWindow->Translating());
+}
+
+void TestClipboard::autoCopyKeepsFinalLineEnd()
+{
+    Settings.AutoCopy = true;
+    WriteSetting(Settings.IniPath, Settings, TSettingKey::AutoCopy);
+    MakeWindow(R"([[["Hallo\r\n","Hello\r\n"]]])");
+    QVERIFY(ShowWindow());
+    Translate(QStringLiteral("Hello"));
+    QCOMPARE(SystemText(), QStringLiteral("Hallo\r\n"));
+    QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("Hallo\r\n"));
+    // Copy takes the pane's trimmed text, which is no longer the program's own.
+    FWindow->btnCopy2->click();
+    QCOMPARE(SystemText(), QStringLiteral("Hallo"));
+    Settings.AutoPaste = true;
+    FWindow->FormActivate();
+    QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("Hallo"));
+}
+
+void TestClipboard::autoCopyOfErrorAnswerLeavesEmptyText()
+{
+    Settings.AutoCopy = Settings.AutoPaste = true;
+    WriteSettings(Settings.IniPath, Settings, {TSettingKey::AutoCopy, TSettingKey::AutoPaste});
+    MakeWindow("this is no answer");
+    QVERIFY(ShowWindow());
+    Translate(QStringLiteral("Hello"));
+    QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("ERROR: Failed to parse translation results."));
+    QVERIFY(System()->mimeData()->hasText());
+    QCOMPARE(SystemText(), QString());
+    QCOMPARE(FWindow->OwnClipboardText(), QString());
+    FWindow->FormActivate();
+    QTest::qWait(50);
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("Hello"));
+}
+
+void TestClipboard::refusedAutoCopyKeepsOwnTextAndFocus()
+{
+    Settings.AutoCopy = true;
+    WriteSetting(Settings.IniPath, Settings, TSettingKey::AutoCopy);
+    MakeWindow(R"([[["Hallo","Hello"]]])");
+    QVERIFY(ShowWindow());
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    TFakeClipboard* fake = UseFake();
+    fake->FFails = true;
+    FWindow->E1->setFocus();
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    Translate(QStringLiteral("Hello"));
+    QTRY_COMPARE(box.FText, QStringLiteral("Cannot open clipboard."));
+    QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo"));
+    QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("Hallo"));
+    QVERIFY(FWindow->btnTrans->isEnabled());
+    QCOMPARE(FWindow->focusWidget(), FWindow->E1);
+}
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    TestClipboard test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_clipboard.moc"
