@@ -4,14 +4,18 @@
 #include "app/artwork.h"
 #include "app/busyanimation.h"
 #include "app/clicklabel.h"
+#include "app/frm_About.h"
 #include "app/frm_Options.h"
+#include "app/links.h"
 #include "app/messagebox.h"
 #include "app/product.h"
 #include "app/trayicon.h"
 #include "lang/localizeoptions.h"
 #include "lang/uistrings.h"
+#include "panes/filecommands.h"
 #include "panes/clipboard.h"
 #include "panes/paneedit.h"
+#include "panes/paneprint.h"
 #include "panes/panes.h"
 #include "settings/inifile.h"
 #include "settings/settings.h"
@@ -552,9 +556,15 @@ void TfrmMain::AutoCopyResult(const QString& translation)
         FClipboard->AutoCopy(translation);
 }
 
-void TfrmMain::btnOpenClick() {}
+void TfrmMain::btnOpenClick()
+{
+    OpenCommand(*E1, this);
+}
 
-void TfrmMain::btnSaveClick(QObject*) {}
+void TfrmMain::btnSaveClick(QObject* sender)
+{
+    SaveCommand(*Pane(sender->property("Tag").toInt()), this);
+}
 
 void TfrmMain::btnCopyClick(QObject* sender)
 {
@@ -567,7 +577,11 @@ void TfrmMain::btnPasteClick(QObject* sender)
     FClipboard->Paste(*pane, pane->PaneNumber());
 }
 
-void TfrmMain::btnPrintClick() {}
+void TfrmMain::btnPrintClick()
+{
+    // Always the result pane, even when it is empty and the source is not.
+    PrintOnDefaultPrinter(*E2);
+}
 
 void TfrmMain::labHelpClick(QWidget* sender)
 {
@@ -616,11 +630,21 @@ void TfrmMain::miOptionsClick()
     }
 }
 
-void TfrmMain::miWebSiteClick() {}
+void TfrmMain::miWebSiteClick()
+{
+    OpenHomePage();
+}
 
-void TfrmMain::miContactUsClick() {}
+void TfrmMain::miContactUsClick()
+{
+    OpenSupportMail();
+}
 
-void TfrmMain::miAboutClick() {}
+void TfrmMain::miAboutClick()
+{
+    TfrmAbout frmAbout(this);
+    frmAbout.exec();
+}
 
 void TfrmMain::miCloseClick()
 {

@@ -10,3 +10,7 @@ inline const QString DesktopId = QStringLiteral("io.github.norvanesys.Parlino");
 // The companion files the program needs beside it or in its data folder.
 inline const QString BusyAnimationFile = QStringLiteral("norvanesys.rcc");
 inline const QString SoundFile = QStringLiteral("Sound.wav");
+
+// The maker's home page (also the metainfo's homepage) and support mailbox.
+inline const QString HomePageUrl = QStringLiteral("https://norvanesys.github.io/Parlino/");
+inline const QString SupportMailAddress = QStringLiteral("support@norvanesys.com");

@@ -1,0 +1,62 @@
+#include "app/links.h"
+
+#include "app/messagebox.h"
+#include "app/product.h"
+
+#include <QDesktopServices>
+#include <QUrlQuery>
+
+namespace {
+
+TUrlOpener& Opener()
+{
+    static TUrlOpener opener;
+    return opener;
+}
+
+bool OpenLink(const QUrl& url)
+{
+    if (Opener())
+        return Opener()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace
+
+void SetUrlOpener(TUrlOpener opener)
+{
+    Opener() = std::move(opener);
+}
+
+QUrl HomePageLink()
+{
+    return QUrl(HomePageUrl);
+}
+
+QUrl SupportMailLink()
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(SupportMailAddress);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Question for Parlino"));
+    url.setQuery(query);
+    return url;
+}
+
+void OpenHomePage()
+{
+    const QUrl url = HomePageLink();
+    if (!OpenLink(url))
+        ShowMessageBox(
+            QStringLiteral("No web browser could be started. The home page is %1").arg(url.toString()),
+            mkInformation);
+}
+
+void OpenSupportMail()
+{
+    if (!OpenLink(SupportMailLink()))
+        ShowMessageBox(
+            QStringLiteral("No mail program could be started. Please write to %1").arg(SupportMailAddress),
+            mkInformation);
+}

@@ -1,0 +1,323 @@
+#include "app/application.h"
+#include "app/frm_Main.h"
+#include "boxanswer.h"
+#include "fakehttpclient.h"
+#include "panes/filecommands.h"
+#include "panes/paneedit.h"
+#include "panes/panes.h"
+#include "settings/settings.h"
+
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QtTest>
+
+// Open and Save in the window, with the file dialogs answered through the
+// dialog seam (and once for real, from a timer).
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void openAddsLinesToSourcePane();
+    void openTwiceAppendsTwice();
+    void openTabLine();
+    void openAfterPlacedText();
+    void openCancelledChangesNothing();
+    void openFailureIsReported();
+    void openIsOneUndoStep();
+    void dialogsAreSetUp();
+    void saveEmptyPaneShowsNoDialog_data();
+    void saveEmptyPaneShowsNoDialog();
+    void saveWritesPaneOfButton_data();
+    void saveWritesPaneOfButton();
+    void saveReplacesWithoutQuestion();
+    void saveFailureIsReported();
+    void savedTextOpensUnchanged();
+    void paneLines();
+    void realSaveDialogAnsweredFromTimer();
+
+private:
+    QString WriteFile(const QString& name, const QByteArray& bytes);
+    // Every dialog is answered with `path`; the dialogs shown are counted.
+    void AnswerDialogs(const QString& path);
+    static QByteArray ReadAll(const QString& path);
+
+    QTemporaryDir FDir;
+    TfrmMain* FWindow = nullptr;
+    int FDialogs = 0;
+};
+
+void TestFileCommands::init()
+{
+    Settings.IniPath = FDir.filePath(QStringLiteral("Parlino.ini"));
+    QFile::remove(Settings.IniPath);
+    FWindow = new TfrmMain(std::make_unique<TFakeHttpClient>());
+    FDialogs = 0;
+}
+
+void TestFileCommands::cleanup()
+{
+    SetFileDialogRunner({});
+    delete FWindow;
+    FWindow = nullptr;
+}
+
+QString TestFileCommands::WriteFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = FDir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test file");
+    return path;
+}
+
+void TestFileCommands::AnswerDialogs(const QString& path)
+{
+    SetFileDialogRunner([this, path](QFileDialog&) {
+        ++FDialogs;
+        return path;
+    });
+}
+
+QByteArray TestFileCommands::ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestFileCommands::openAddsLinesToSourcePane()
+{
+    AnswerDialogs(WriteFile(QStringLiteral("abc.txt"), "a\r\nb\nc\r"));
+    QTest::mouseClick(FWindow->btnOpen, Qt::LeftButton);
+    QCOMPARE(FDialogs, 1);
+    QCOMPARE(FWindow->E1->document()->blockCount(), 3);
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("a\r\nb\r\nc"));
+    QVERIFY(FWindow->E2->document()->isEmpty());
+}
+
+void TestFileCommands::openTwiceAppendsTwice()
+{
+    ShowTextInPane(*FWindow->E1, QStringLiteral("typed"));
+    AnswerDialogs(WriteFile(QStringLiteral("twice.txt"), "Gr\xC3\xBC\xC3\x9F"
+                                                         "e\nx"));
+    QTest::mouseClick(FWindow->btnOpen, Qt::LeftButton);
+    QTest::mouseClick(FWindow->btnOpen, Qt::LeftButton);
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("typed\r\nGr\u00FC\u00DFe\r\nx\r\nGr\u00FC\u00DFe\r\nx"));
+}
+
+void TestFileCommands::openTabLine()
+{
+    AnswerDialogs(WriteFile(QStringLiteral("tab.txt"), "a\tb"));
+    FWindow->btnOpenClick();
+    // One line on screen; the tab is an item of its own without text.
+    QCOMPARE(FWindow->E1->document()->blockCount(), 1);
+    QCOMPARE(FWindow->E1->toPlainText(), QStringLiteral("a\tb"));
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("a\r\n\r\nb"));
+}
+
+void TestFileCommands::openAfterPlacedText()
+{
+    // The file's text must not take the format of the text placed before it.
+    ShowTextInPane(*FWindow->E1, QStringLiteral("x\ty"));
+    AnswerDialogs(WriteFile(QStringLiteral("after.txt"), "a\tb"));
+    FWindow->btnOpenClick();
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("x\ty\r\na\r\n\r\nb"));
+}
+
+void TestFileCommands::openCancelledChangesNothing()
+{
+    ShowTextInPane(*FWindow->E1, QStringLiteral("keep"));
+    AnswerDialogs(QString());
+    FWindow->btnOpenClick();
+    QCOMPARE(FDialogs, 1);
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("keep"));
+}
+
+void TestFileCommands::openFailureIsReported()
+{
+    ShowTextInPane(*FWindow->E1, QStringLiteral("keep"));
+    const QString missing = FDir.filePath(QStringLiteral("gone.txt"));
+    AnswerDialogs(missing);
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    QTest::mouseClick(FWindow->btnOpen, Qt::LeftButton);
+    QTRY_COMPARE(box.FText, QStringLiteral("Cannot open \"%1\": No such file or directory.").arg(missing));
+    QCOMPARE(box.FIcon, QMessageBox::Critical);
+    QCOMPARE(box.FTitle, QStringLiteral("Parlino"));
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("keep"));
+}
+
+void TestFileCommands::openIsOneUndoStep()
+{
+    FWindow->E1->setFocus();
+    QTest::keyClicks(FWindow->E1, QStringLiteral("typed"));
+    AnswerDialogs(WriteFile(QStringLiteral("undo.txt"), "one\ntwo\nthree"));
+    FWindow->btnOpenClick();
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("typed\r\none\r\ntwo\r\nthree"));
+    FWindow->E1->undo();
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("typed"));
+}
+
+void TestFileCommands::dialogsAreSetUp()
+{
+    QStringList seen;
+    SetFileDialogRunner([&seen](QFileDialog& dialog) {
+        seen << dialog.objectName();
+        if (dialog.objectName() == u"dgOpen") {
+            [&] {
+                QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
+                QCOMPARE(dialog.nameFilters(), QStringList{QStringLiteral("Text Documents(*.txt)")});
+                QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
+            }();
+        } else {
+            [&] {
+                QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+                QCOMPARE(dialog.nameFilters(), (QStringList{QStringLiteral("Text Files(*.txt)"),
+                                                            QStringLiteral("HTML Files(*.html *.htm)")}));
+                QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Text Files(*.txt)"));
+                QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
+                QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+            }();
+        }
+        return QString();
+    });
+    ShowTextInPane(*FWindow->E1, QStringLiteral("text"));
+    FWindow->btnOpenClick();
+    QTest::mouseClick(FWindow->btnSave, Qt::LeftButton);
+    QCOMPARE(seen, (QStringList{QStringLiteral("dgOpen"), QStringLiteral("dgSave")}));
+}
+
+void TestFileCommands::saveEmptyPaneShowsNoDialog_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    for (const char* button : {"btnSave", "btnSave2"}) {
+        QTest::addRow("%s, empty", button) << QString::fromLatin1(button) << QString();
+        QTest::addRow("%s, blanks and empty lines", button)
+            << QString::fromLatin1(button) << QStringLiteral("  \r\n\r\n \t\r\n");
+    }
+}
+
+void TestFileCommands::saveEmptyPaneShowsNoDialog()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    // The other pane holds text: only the button's own pane counts.
+    const bool source = button == u"btnSave";
+    ShowTextInPane(*FWindow->Pane(source ? SourcePane : ResultPane), text);
+    ShowTextInPane(*FWindow->Pane(source ? ResultPane : SourcePane), QStringLiteral("other"));
+    AnswerDialogs(FDir.filePath(QStringLiteral("never.txt")));
+    QTest::mouseClick(FWindow->findChild<QToolButton*>(button), Qt::LeftButton);
+    QCOMPARE(FDialogs, 0);
+    QVERIFY(!QFile::exists(FDir.filePath(QStringLiteral("never.txt"))));
+}
+
+void TestFileCommands::saveWritesPaneOfButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray hallo("\xFF\xFEH\0a\0l\0l\0o\0\r\0\n\0W\0e\0l\0t\0", 24);
+    QTest::newRow("source, .txt") << "btnSave"
+                                  << "s.txt" << hallo;
+    QTest::newRow("result, .TXT") << "btnSave2"
+                                  << "r.TXT" << hallo;
+    QTest::newRow("result, .html") << "btnSave2"
+                                   << "Seite.html" << QByteArray("<title>Seite</title>");
+    QTest::newRow("source, no extension") << "btnSave"
+                                          << "Notiz" << QByteArray("<p>Hallo</p>\r\n<p>Welt</p>");
+}
+
+void TestFileCommands::saveWritesPaneOfButton()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const bool source = button == u"btnSave";
+    ShowTextInPane(*FWindow->Pane(source ? SourcePane : ResultPane), QStringLiteral("Hallo\r\nWelt"));
+    ShowTextInPane(*FWindow->Pane(source ? ResultPane : SourcePane), QStringLiteral("other"));
+    const QString path = FDir.filePath(name);
+    AnswerDialogs(path);
+    QTest::mouseClick(FWindow->findChild<QToolButton*>(button), Qt::LeftButton);
+    QCOMPARE(FDialogs, 1);
+    const QByteArray written = ReadAll(path);
+    if (bytes.startsWith("\xFF\xFE"))
+        QCOMPARE(written, bytes);
+    else
+        QVERIFY2(written.contains(bytes), written.constData());
+    QVERIFY(!written.contains("other"));
+}
+
+void TestFileCommands::saveReplacesWithoutQuestion()
+{
+    const QString path = WriteFile(QStringLiteral("old.txt"), QByteArray(500, 'x'));
+    ShowTextInPane(*FWindow->E2, QStringLiteral("new"));
+    AnswerDialogs(path);
+    // A message box here would block the click until the test times out.
+    QTest::mouseClick(FWindow->btnSave2, Qt::LeftButton);
+    QCOMPARE(ReadAll(path), QByteArray("\xFF\xFEn\0e\0w\0", 8));
+}
+
+void TestFileCommands::saveFailureIsReported()
+{
+    ShowTextInPane(*FWindow->E1, QStringLiteral("text"));
+    const QString path = FDir.filePath(QStringLiteral("no folder/out.txt"));
+    AnswerDialogs(path);
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    QTest::mouseClick(FWindow->btnSave, Qt::LeftButton);
+    QTRY_VERIFY(box.FText.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(path)));
+    QCOMPARE(box.FIcon, QMessageBox::Critical);
+}
+
+void TestFileCommands::savedTextOpensUnchanged()
+{
+    const QString text = QStringLiteral("Gr\u00FC\u00DFe \u20AC\r\n\r\n\u4F60\u597D");
+    ShowTextInPane(*FWindow->E2, text);
+    const QString path = FDir.filePath(QStringLiteral("round.txt"));
+    AnswerDialogs(path);
+    FWindow->btnSaveClick(FWindow->btnSave2);
+    FWindow->btnOpenClick();
+    QCOMPARE(PaneText(*FWindow->E1), text);
+}
+
+void TestFileCommands::paneLines()
+{
+    // A message's line breaks end lines too; pictures have no text.
+    ShowResultMessage(*FWindow->E2, QStringLiteral("one\r\ntwo"));
+    QCOMPARE(PaneLines(*FWindow->E2), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    ShowTextInPane(*FWindow->E1, QStringLiteral("a\tb\r\n\r\nc"));
+    QTextCursor cursor(FWindow->E1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertImage(QStringLiteral(":/art/globe.svg"));
+    QCOMPARE(PaneLines(*FWindow->E1), (QStringList{QStringLiteral("a\tb"), QString(), QStringLiteral("c")}));
+}
+
+void TestFileCommands::realSaveDialogAnsweredFromTimer()
+{
+    ShowTextInPane(*FWindow->E1, QStringLiteral("real"));
+    const QString path = FDir.filePath(QStringLiteral("typed"));
+    QTimer::singleShot(0, this, [&path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(FWindow->btnSave, Qt::LeftButton);
+    // The dialog adds its default suffix to a name typed without one.
+    QCOMPARE(ReadAll(path + QStringLiteral(".txt")), QByteArray("\xFF\xFEr\0e\0a\0l\0", 10));
+}
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    TestFileCommands test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_filecommands.moc"
