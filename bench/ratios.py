@@ -13,7 +13,8 @@ for r in results:
     unit = r["time_unit"]
     rate = r.get("bytes_per_second")
     rate_text = f"  {rate / 1e6:9.1f} MB/s" if rate else ""
-    if r["name"].endswith("Baseline"):
+    # Arguments such as /real_time follow the name.
+    if r["name"].split("/")[0].endswith("Baseline"):
         baseline = t
         print(f"{r['name']:<40} {t:12.1f} {unit}{rate_text}  (baseline)")
     else:
