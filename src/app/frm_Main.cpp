@@ -10,10 +10,11 @@
 #include "app/messagebox.h"
 #include "app/product.h"
 #include "app/trayicon.h"
+#include "lang/languagefonts.h"
 #include "lang/localizeoptions.h"
 #include "lang/uistrings.h"
-#include "panes/filecommands.h"
 #include "panes/clipboard.h"
+#include "panes/filecommands.h"
 #include "panes/paneedit.h"
 #include "panes/paneprint.h"
 #include "panes/panes.h"
@@ -114,8 +115,15 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::ReloadSettings()
 {
-    LoadSettings();
-    ApplyPaneFont(Settings.FontSize);
+    const auto applyFont = qScopeGuard([this] { ApplyPaneFont(Settings.FontSize); });
+    try {
+        LoadSettings();
+    } catch (const std::runtime_error&) {
+        // A refused file (a device, a huge file) leaves the window working on
+        // the defaults; the writer never replaces such a file.
+        static_cast<TParams&>(Settings) = DefaultParams();
+        throw;
+    }
 }
 
 void TfrmMain::ApplyPaneFont(std::int32_t fontSize)
@@ -126,16 +134,23 @@ void TfrmMain::ApplyPaneFont(std::int32_t fontSize)
 
 void TfrmMain::FormShow()
 {
-    ReloadSettings();
-    try {
-        ApplyInterfaceLanguage();
-    } catch (...) {
-        // A settings file that cannot take the defaults must not leave the
-        // configured proxy unused.
-        ApplyProxySettings(*FHttp, Settings);
-        throw;
-    }
-    ApplyProxySettings(*FHttp, Settings);
+    // Every step runs even when an earlier one fails (a settings file that
+    // cannot be read or take the defaults must not leave the window without
+    // languages or the configured proxy unused); the first error is reported.
+    std::exception_ptr failure;
+    const auto step = [&failure](const auto& run) {
+        try {
+            run();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    step([this] { ReloadSettings(); });
+    step([this] { ApplyInterfaceLanguage(); });
+    step([this] { ApplyProxySettings(*FHttp, Settings); });
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TfrmMain::FormActivate()
@@ -237,7 +252,8 @@ void TfrmMain::CoolTrayIcon1Startup(bool& ShowMainForm)
     try {
         FormShow();
     } catch (const std::exception& error) {
-        QTimer::singleShot(0, this, [message = QString::fromUtf8(error.what())] { ShowErrorReport(message); });
+        QTimer::singleShot(0, this,
+                           [message = QString::fromUtf8(error.what())] { ShowErrorReport(message); });
     }
 }
 
@@ -343,11 +359,11 @@ void TfrmMain::RestoreLanguageSelection()
 {
     if (Settings.FromLang.isEmpty()) {
         Settings.FromLang = QStringLiteral("auto");
-        StoreSetting(TSettingKey::FromLang);
+        FDefaultsToStore.append(TSettingKey::FromLang);
     }
     if (Settings.ToLang.isEmpty()) {
         Settings.ToLang = SystemLocaleCode();
-        StoreSetting(TSettingKey::ToLang);
+        FDefaultsToStore.append(TSettingKey::ToLang);
     }
     SelectByCode(cmbFromLang, Settings.FromLang);
     SelectByCode(cmbToLang, Settings.ToLang);
@@ -374,16 +390,25 @@ bool TfrmMain::SelectFallbackTarget()
 
 void TfrmMain::ApplyInterfaceLanguage()
 {
+    // The defaults for empty keys are stored together at the end, in one
+    // write, after the window shows them: a settings file that cannot be
+    // written then leaves a working window and one error report.
+    FDefaultsToStore.clear();
     if (Settings.DisplayLanguageCode.isEmpty()) {
         Settings.DisplayLanguageCode = QStringLiteral("en");
-        StoreSetting(TSettingKey::DisplayLanguageCode);
+        FDefaultsToStore.append(TSettingKey::DisplayLanguageCode);
     }
     ClearLanguageSelectors();
-    LanguageBlock block = ReadLanguageBlock(Settings.DisplayLanguageCode.toLatin1());
+    QString shown = Settings.DisplayLanguageCode;
+    LanguageBlock block = ReadLanguageBlock(shown.toLatin1());
     // A stored code without a block (a hand edit, a language since removed)
     // shows English for this run; the stored value stays for the user to fix.
-    if (block.isEmpty())
+    if (block.isEmpty()) {
+        shown = QStringLiteral("en");
         block = ReadLanguageBlock("en");
+    }
+    // Before the texts, so that the labels fit them in the right font.
+    ApplyInterfaceFonts(shown);
     for (const LanguageItem& item : std::as_const(block)) {
         if (const std::optional<InterfaceTextId> id = InterfaceTextIdFromName(item.id))
             ApplyInterfaceText(*id, item.text);
@@ -392,6 +417,15 @@ void TfrmMain::ApplyInterfaceLanguage()
     }
     ArrangeLanguageRow();
     RestoreLanguageSelection();
+    const QList<TSettingKey> defaults = std::exchange(FDefaultsToStore, {});
+    WriteSettings(Settings.IniPath, Settings, std::span<const TSettingKey>(defaults));
+}
+
+void TfrmMain::ApplyInterfaceFonts(const QString& languageCode)
+{
+    SetInterfaceFontLanguage(languageCode);
+    setFont(WithLanguageFonts(font(), languageCode));
+    SetPaneLanguage(*E1, languageCode);
 }
 
 void TfrmMain::ApplyInterfaceText(InterfaceTextId id, const QString& text)
@@ -477,6 +511,7 @@ void TfrmMain::StartTranslation()
     if (FSourceText.isEmpty())
         return;
 
+    SetPaneLanguage(*E2, Settings.ToLang);
     ShowResultMessage(UiStrings[InterfaceTextId::Pleasewait]);
     FHttp->PrepareRequestHeaders();
     FBusy->Start(QStringLiteral("fountain"));

@@ -2,6 +2,7 @@
 
 #include "app/frm_Root.h"
 #include "lang/langresource.h"
+#include "settings/settings.h"
 #include "translate/httpclient.h"
 #include "translate/offlineengine.h"
 #include "translate/parse.h"
@@ -101,6 +102,8 @@ public:
 
     // Interface language: texts, selectors and the language row.
     void ApplyInterfaceLanguage();
+    // Fonts that show the interface language's glyph forms (Chinese).
+    void ApplyInterfaceFonts(const QString& languageCode);
     void ApplyInterfaceText(InterfaceTextId id, const QString& text);
     void ArrangeLanguageRow();
 
@@ -261,4 +264,6 @@ private:
     bool FBackFromDialog = false;
     bool FActivatePending = false;
     bool FPairWriteReported = false;
+    // Keys that took their default during ApplyInterfaceLanguage.
+    QList<TSettingKey> FDefaultsToStore;
 };

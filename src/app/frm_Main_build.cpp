@@ -3,6 +3,7 @@
 #include "app/busyanimation.h"
 #include "app/clicklabel.h"
 #include "app/frm_Main.h"
+#include "lang/languageselector.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
 
@@ -49,7 +50,9 @@ TAlignLayout* LayoutOf(QWidget* panel)
 QLabel* MakeBoldLabel(QWidget* parent, const char* name, const QString& caption)
 {
     auto* label = Named(new QLabel(caption, parent), name);
-    QFont bold = label->font();
+    // Only the weight is the label's own; family and size follow the window,
+    // also when the interface language changes its fonts.
+    QFont bold;
     bold.setBold(true);
     label->setFont(bold);
     return label;
@@ -105,7 +108,7 @@ void TfrmMain::BuildControls()
     Panel6 = MakePanel(pnlFrom, "Panel6", {width, HalfHeaderHeight});
     labFrom = MakeBoldLabel(Panel6, "labFrom", QStringLiteral("Translate from :"));
     LayoutOf(Panel6)->AddPlaced(labFrom, {15, 12, 97, 14});
-    cmbFromLang = Named(new QComboBox(Panel6), "cmbFromLang");
+    cmbFromLang = Named(new TLanguageSelector(Panel6), "cmbFromLang");
     LayoutOf(Panel6)->AddPlaced(cmbFromLang, {121, 9, 192, 22});
     pnl5 = MakePanel(Panel6, "pnl5", {23, HalfHeaderHeight});
     pnl2 = MakePanel(Panel6, "pnl2", {160, HalfHeaderHeight});
@@ -135,7 +138,7 @@ void TfrmMain::BuildControls()
     Panel5 = MakePanel(pnlTo, "Panel5", {width, HalfHeaderHeight});
     labTo = MakeBoldLabel(Panel5, "labTo", QStringLiteral("Translate into :"));
     LayoutOf(Panel5)->AddPlaced(labTo, {15, 13, 93, 14});
-    cmbToLang = Named(new QComboBox(Panel5), "cmbToLang");
+    cmbToLang = Named(new TLanguageSelector(Panel5), "cmbToLang");
     LayoutOf(Panel5)->AddPlaced(cmbToLang, {121, 9, 192, 22});
     btnSwap = Named(new QToolButton(Panel5), "btnSwap");
     btnSwap->setAutoRaise(true);

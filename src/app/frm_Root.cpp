@@ -1,5 +1,7 @@
 #include "app/frm_Root.h"
 
+#include "lang/languagefonts.h"
+
 #include <QScreen>
 #include <QShowEvent>
 
@@ -7,7 +9,7 @@ TfrmRoot::TfrmRoot(QWidget* parent) : QDialog(parent)
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(12);
-    setFont(font);
+    setFont(WithLanguageFonts(font, InterfaceFontLanguage()));
 }
 
 void TfrmRoot::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #include "lang/langresource.h"
 
+#include <QBuffer>
 #include <QLoggingCategory>
 #include <QResource>
 #include <QXmlStreamReader>
@@ -56,6 +57,27 @@ QByteArray DocumentBytes()
     }
     return resource.uncompressedData();
 }
+
+// A reader over the document in place. Fed through a device, the reader
+// decodes the document piece by piece; handed the whole byte array, it would
+// convert all of it to UTF-16 before the first element.
+class TDocumentStream
+{
+public:
+    explicit TDocumentStream(QByteArrayView document)
+        : FBytes(QByteArray::fromRawData(document.data(), document.size())), FBuffer(&FBytes)
+    {
+        FBuffer.open(QIODevice::ReadOnly);
+        Xml.setDevice(&FBuffer);
+    }
+
+private:
+    QByteArray FBytes;
+    QBuffer FBuffer;
+
+public:
+    QXmlStreamReader Xml;
+};
 
 bool NameIs(const QXmlStreamReader& xml, QLatin1StringView name)
 {
@@ -137,7 +159,8 @@ InterfaceLanguageList ReadInterfaceLanguageList()
 
 LanguageBlock ParseLanguageBlock(QByteArrayView document, QByteArrayView code)
 {
-    QXmlStreamReader xml(QByteArray::fromRawData(document.data(), document.size()));
+    TDocumentStream stream(document);
+    QXmlStreamReader& xml = stream.Xml;
     if (!xml.readNextStartElement())
         return {};
     const QString wanted = QString::fromLatin1(code);
@@ -157,7 +180,8 @@ LanguageBlock ParseLanguageBlock(QByteArrayView document, QByteArrayView code)
 
 InterfaceLanguageList ParseInterfaceLanguageList(QByteArrayView document)
 {
-    QXmlStreamReader xml(QByteArray::fromRawData(document.data(), document.size()));
+    TDocumentStream stream(document);
+    QXmlStreamReader& xml = stream.Xml;
     if (!xml.readNextStartElement())
         return {};
     // The first `interface` element anywhere below the root, depth first.

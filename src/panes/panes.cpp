@@ -1,5 +1,6 @@
 #include "panes/panes.h"
 
+#include "lang/languagefonts.h"
 #include "settings/settings.h"
 
 #include <QTextBlock>
@@ -212,10 +213,18 @@ QString SelectedPaneText(const QTextEdit& pane)
 
 void SetPaneFont(QTextEdit& pane, std::int32_t pointSize)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font = WithLanguageFonts(QFont(QStringLiteral("Arial")), pane.property("Language").toString());
     font.setPointSize(pointSize > 0 ? pointSize : DefaultFontSize);
     // Set on the widget, not only the document, so that the window's own font
     // never propagates over it; QTextEdit hands it to the document.
     pane.setFont(font);
     pane.document()->setDefaultFont(font);
+}
+
+void SetPaneLanguage(QTextEdit& pane, const QString& languageCode)
+{
+    if (pane.property("Language").toString() == languageCode)
+        return;
+    pane.setProperty("Language", languageCode);
+    SetPaneFont(pane, pane.font().pointSize());
 }

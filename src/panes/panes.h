@@ -40,3 +40,7 @@ QString SelectedPaneText(const QTextEdit& pane);
 // The panes' one text style: "Arial" at `pointSize` points. Text already in the
 // pane follows the new size without being placed again.
 void SetPaneFont(QTextEdit& pane, std::int32_t pointSize);
+
+// The language of the pane's text, for glyph forms that differ by language
+// (Chinese, Japanese); the pane's font follows it from now on.
+void SetPaneLanguage(QTextEdit& pane, const QString& languageCode);

@@ -430,7 +430,7 @@ bool ReplaceFile(const QString& target, const QByteArray& content)
     return true;
 }
 
-void WriteKey(const QString& path, const QString& section, const QString& key, const QByteArray& value)
+void WriteEntries(const QString& path, const QList<TIniBatch::TEntry>& entries)
 {
     const QString target = WriteTarget(path);
     if (!MakeFolder(QFileInfo(target).absolutePath()))
@@ -447,8 +447,16 @@ void WriteKey(const QString& path, const QString& section, const QString& key, c
         ThrowWriteFailure(path);
     if (existing.Status == TFileContent::Read && !QFileInfo(target).isWritable())
         ThrowWriteFailure(path);
-    if (!ReplaceFile(target, ContentWithKey(existing.Bytes, section, key, value)))
+    QByteArray content = existing.Bytes;
+    for (const TIniBatch::TEntry& entry : entries)
+        content = ContentWithKey(content, entry.Section, entry.Key, entry.Value);
+    if (!ReplaceFile(target, content))
         ThrowWriteFailure(path);
+}
+
+void WriteKey(const QString& path, const QString& section, const QString& key, const QByteArray& value)
+{
+    WriteEntries(path, {{section, key, value}});
 }
 
 } // namespace
@@ -559,4 +567,25 @@ void WriteIntegerKey(const QString& path, const QString& section, const QString&
 void WriteBoolKey(const QString& path, const QString& section, const QString& key, bool value)
 {
     WriteKey(path, section, key, value ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
+}
+
+void TIniBatch::SetBool(const QString& section, const QString& key, bool value)
+{
+    FEntries.append({section, key, value ? QByteArrayLiteral("1") : QByteArrayLiteral("0")});
+}
+
+void TIniBatch::SetInteger(const QString& section, const QString& key, std::int32_t value)
+{
+    FEntries.append({section, key, QByteArray::number(value)});
+}
+
+void TIniBatch::SetString(const QString& section, const QString& key, const QString& value)
+{
+    FEntries.append({section, key, EncodedValue(value)});
+}
+
+void TIniBatch::Write(const QString& path) const
+{
+    if (!FEntries.isEmpty())
+        WriteEntries(path, FEntries);
 }

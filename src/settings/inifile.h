@@ -29,6 +29,30 @@ void WriteBoolKey(const QString& path, const QString& section, const QString& ke
 void WriteIntegerKey(const QString& path, const QString& section, const QString& key, std::int32_t value);
 void WriteStringKey(const QString& path, const QString& section, const QString& key, const QString& value);
 
+// Several keys written in one replacement of the file, in the order set: a
+// failure leaves the file as it was, never with only some of them.
+class TIniBatch final
+{
+public:
+    void SetBool(const QString& section, const QString& key, bool value);
+    void SetInteger(const QString& section, const QString& key, std::int32_t value);
+    void SetString(const QString& section, const QString& key, const QString& value);
+    bool IsEmpty() const { return FEntries.isEmpty(); }
+    // Throws std::runtime_error "Unable to write to <path>" like the single
+    // writes; nothing is written for an empty batch.
+    void Write(const QString& path) const;
+
+    struct TEntry
+    {
+        QString Section;
+        QString Key;
+        QByteArray Value;
+    };
+
+private:
+    QList<TEntry> FEntries;
+};
+
 // The longest value a read returns, in bytes of the file's text.
 inline constexpr int MaxIniValueLength = 2047;
 

@@ -81,14 +81,27 @@ const TSettingKeyDef& SettingKeyDef(TSettingKey key)
     return KeyTable[static_cast<std::size_t>(key)];
 }
 
-TParams ReadParams(const QString& path)
+namespace {
+
+TParams ParamsFrom(const TIniSnapshot& file)
 {
-    // One read of the file for all keys.
-    const TIniSnapshot file = TIniSnapshot::Read(path);
     TParams p;
     for (const TSettingKeyDef& def : KeyTable)
         ReadKey(file, def, p);
     return p;
+}
+
+} // namespace
+
+TParams ReadParams(const QString& path)
+{
+    // One read of the file for all keys.
+    return ParamsFrom(TIniSnapshot::Read(path));
+}
+
+TParams DefaultParams()
+{
+    return ParamsFrom(TIniSnapshot::FromBytes({}));
 }
 
 void LoadSettings()
@@ -96,25 +109,39 @@ void LoadSettings()
     static_cast<TParams&>(Settings) = ReadParams(Settings.IniPath);
 }
 
-void WriteSetting(const QString& path, const TParams& params, TSettingKey key)
+namespace {
+
+void AddToBatch(TIniBatch& batch, const TParams& params, TSettingKey key)
 {
     const TSettingKeyDef& def = SettingKeyDef(key);
     std::visit(
         TOverloaded{
-            [&](std::monostate) { WriteIntegerKey(path, def.Section, def.Name, 0); },
-            [&](QString TParams::*field) { WriteStringKey(path, def.Section, def.Name, params.*field); },
-            [&](bool TParams::*field) { WriteBoolKey(path, def.Section, def.Name, params.*field); },
-            [&](std::int32_t TParams::*field) {
-                WriteIntegerKey(path, def.Section, def.Name, params.*field);
-            },
+            [&](std::monostate) { batch.SetInteger(def.Section, def.Name, 0); },
+            [&](QString TParams::*field) { batch.SetString(def.Section, def.Name, params.*field); },
+            [&](bool TParams::*field) { batch.SetBool(def.Section, def.Name, params.*field); },
+            [&](std::int32_t TParams::*field) { batch.SetInteger(def.Section, def.Name, params.*field); },
         },
         def.Field);
 }
 
+} // namespace
+
+void WriteSetting(const QString& path, const TParams& params, TSettingKey key)
+{
+    WriteSettings(path, params, {key});
+}
+
 void WriteSettings(const QString& path, const TParams& params, std::initializer_list<TSettingKey> keys)
 {
+    WriteSettings(path, params, std::span<const TSettingKey>(keys.begin(), keys.size()));
+}
+
+void WriteSettings(const QString& path, const TParams& params, std::span<const TSettingKey> keys)
+{
+    TIniBatch batch;
     for (const TSettingKey key : keys)
-        WriteSetting(path, params, key);
+        AddToBatch(batch, params, key);
+    batch.Write(path);
 }
 
 void StoreSetting(TSettingKey key)

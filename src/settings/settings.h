@@ -100,18 +100,24 @@ inline constexpr std::int32_t MinFontSize = 12;
 inline constexpr std::int32_t MaxFontSize = 28;
 
 // Reads every key from Settings.IniPath into Settings; every field is
-// replaced. Applying the font is the window's business.
+// replaced. Throws like ReadParams, leaving Settings as it was. Applying the
+// font is the window's business.
 void LoadSettings();
 
 // Reads the file-backed settings from `path` without touching Settings.
+// Throws std::runtime_error for a file that is refused (not a regular file,
+// or too large).
 TParams ReadParams(const QString& path);
+// What an empty or missing file gives.
+TParams DefaultParams();
 
 // Writes the field of `params` that `key` names (Translator: 0) to `path`.
 // Throws std::runtime_error "Unable to write to <path>".
 void WriteSetting(const QString& path, const TParams& params, TSettingKey key);
-// Writes the keys in order; the first failure throws and the rest are not
-// written.
+// Writes the keys in order in one replacement of the file: a failure throws
+// and leaves the file as it was, never with only some of the keys.
 void WriteSettings(const QString& path, const TParams& params, std::initializer_list<TSettingKey> keys);
+void WriteSettings(const QString& path, const TParams& params, std::span<const TSettingKey> keys);
 // Writes Settings' own field of `key` to Settings.IniPath.
 void StoreSetting(TSettingKey key);
 

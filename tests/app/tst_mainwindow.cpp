@@ -30,6 +30,12 @@ static QStringList Names(std::initializer_list<const char*> names)
     return out;
 }
 
+static QByteArray ReadFileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -56,6 +62,7 @@ private slots:
     void showAppliesSettings();
     void showErrorIsReportedAndWindowShown();
     void failedSettingsWriteStillAppliesProxy();
+    void refusedSettingsFileLeavesAWorkingWindow();
     void closeWithoutTrayEnds();
     void closeWhileShuttingDown();
     void messageBoxKinds_data();
@@ -474,6 +481,32 @@ void TestMainWindow::failedSettingsWriteStillAppliesProxy()
     QCOMPARE(answer.FText, QStringLiteral("Unable to write to ") + Settings.IniPath + u'.');
     QCOMPARE(FWindow->HTTP().Proxy().Server, QStringLiteral("proxy.lan"));
     QCOMPARE(FWindow->HTTP().Proxy().Port, 3128);
+    // The three defaults go in one write: none of them half-stored, and the
+    // window shows its languages all the same.
+    const QByteArray file = ReadFileBytes(Settings.IniPath);
+    for (const char* key : {"DisplayLanguageCode", "FromLang", "ToLang"})
+        QVERIFY2(!file.contains(key), key);
+    QCOMPARE(FWindow->cmbToLang->count(), 72);
+    QCOMPARE(FWindow->cmbFromLang->currentData().toString(), QStringLiteral("auto"));
+}
+
+void TestMainWindow::refusedSettingsFileLeavesAWorkingWindow()
+{
+    // A folder where the file should be: the reader refuses anything but a
+    // regular file, and nothing may be written over it.
+    QVERIFY(QDir().mkpath(Settings.IniPath));
+    TBoxAnswer answer;
+    answer.AnswerNext(QMessageBox::Ok);
+    QVERIFY(ShowWindow());
+    QTRY_VERIFY(!answer.FText.isEmpty());
+    QCOMPARE(answer.FText, QStringLiteral("The settings file ") + Settings.IniPath +
+                               QStringLiteral(" is not a regular file."));
+    QCOMPARE(answer.FIcon, QMessageBox::Critical);
+    QCOMPARE(FWindow->E1->font().pointSize(), DefaultFontSize);
+    QCOMPARE(FWindow->cmbToLang->count(), 72);
+    QVERIFY(FWindow->HTTP().Proxy().Server.isEmpty());
+    QVERIFY(QFileInfo(Settings.IniPath).isDir());
+    QVERIFY(QDir().rmdir(Settings.IniPath));
 }
 
 void TestMainWindow::closeWithoutTrayEnds()

@@ -1,5 +1,7 @@
 #include "app/clicklabel.h"
 #include "app/frm_Main.h"
+#include "app/frm_Root.h"
+#include "lang/languageselector.h"
 #include "lang/uistrings.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
@@ -63,6 +65,9 @@ private slots:
     void switchingInterfaceKeepsCodes();
     void unknownInterfaceFallsBackToEnglish();
     void arrangesLanguageRow();
+    void hanGlyphFormsFollowTheLanguage_data();
+    void hanGlyphFormsFollowTheLanguage();
+    void selectorsElideLongNames();
     void quittingWithJobInFlight();
 
 private:
@@ -470,6 +475,67 @@ void TestTranslate::arrangesLanguageRow()
         QVERIFY(FWindow->cmbFromLang->x() >= FWindow->labFrom->geometry().right() + 10);
         QVERIFY(FWindow->imgHelp->geometry().right() < FWindow->labHelp->x());
     }
+}
+
+void TestTranslate::hanGlyphFormsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("hanFamily");
+
+    QTest::newRow("English") << "en" << QString();
+    QTest::newRow("Simplified Chinese") << "zh-CN"
+                                        << "Noto Sans CJK SC";
+    QTest::newRow("Traditional Chinese") << "zh-TW"
+                                         << "Noto Sans CJK TC";
+    QTest::newRow("Japanese") << "ja"
+                              << "Noto Sans CJK JP";
+}
+
+void TestTranslate::hanGlyphFormsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, hanFamily);
+    const QStringList expected = hanFamily.isEmpty() ? QStringList() : QStringList{hanFamily};
+    auto hanFamilies = [](const QFont& font) { return font.families().mid(1); };
+
+    // As interface language: the window, the source pane and later dialogs.
+    Store(QStringLiteral("DisplayLanguageCode"), language);
+    QVERIFY(ShowWindow());
+    QCOMPARE(hanFamilies(FWindow->font()), expected);
+    QCOMPARE(hanFamilies(FWindow->labFrom->font()), expected);
+    QCOMPARE(hanFamilies(FWindow->E1->font()), expected);
+    QCOMPARE(FWindow->E1->font().family(), QStringLiteral("Arial"));
+    const TfrmRoot dialog;
+    QCOMPARE(hanFamilies(dialog.font()), expected);
+
+    // As target language: the result pane, whatever the interface.
+    Store(QStringLiteral("DisplayLanguageCode"), QStringLiteral("en"));
+    Store(QStringLiteral("ToLang"), language);
+    FWindow->hide();
+    FWindow->show();
+    SetSource(QStringLiteral("Hello"));
+    FWindow->btnTrans->click();
+    QTRY_COMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo Welt"));
+    QCOMPARE(hanFamilies(FWindow->E2->font()), expected);
+    QCOMPARE(FWindow->E2->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(hanFamilies(FWindow->E1->font()), QStringList());
+}
+
+void TestTranslate::selectorsElideLongNames()
+{
+    Store(QStringLiteral("DisplayLanguageCode"), QStringLiteral("fi"));
+    Store(QStringLiteral("ToLang"), QStringLiteral("zh-CN"));
+    QVERIFY(ShowWindow());
+    auto* selector = qobject_cast<TLanguageSelector*>(FWindow->cmbToLang);
+    QVERIFY(selector);
+    const QString name = selector->currentText();
+    const QString shown = selector->DisplayedText();
+    QVERIFY2(name.size() > 20, qPrintable(name));
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(name.startsWith(shown.chopped(1)));
+
+    TfrmMain::SelectByCode(selector, QStringLiteral("de"));
+    QCOMPARE(selector->DisplayedText(), selector->currentText());
 }
 
 void TestTranslate::quittingWithJobInFlight()

@@ -42,6 +42,7 @@ private slots:
     void loadsStoredValues();
     void loadReplacesEveryField();
     void keyTableWritesWhatItReads();
+    void severalKeysAreWrittenAllOrNone();
     void writesReadBack();
     void writeKeepsTheRestOfTheFile();
     void writeCreatesOwnerOnlyFile();
@@ -221,6 +222,29 @@ void TestSettings::keyTableWritesWhatItReads()
                         "AutoCopy=1\nDisplayLanguageCode=de\nFontSize=27\nOfflineFallback=0\nTranslator=0\n"
                         "[Connection]\nNoProxy=0\nAddress=proxy.example\nPort=3128\nUserName=user\n"
                         "Password=secret\n"));
+}
+
+void TestSettings::severalKeysAreWrittenAllOrNone()
+{
+    const QByteArray old = "[General]\nFromLang=en\nToLang=de\n";
+    WriteFile(FPath, old);
+    TParams p;
+    p.FromLang = QStringLiteral("fr");
+    p.ToLang = QStringLiteral("ja");
+    p.FontSize = 20;
+    // The write stops part-way through the new file, as a full disk would.
+    SetIniWriteFaultForTesting(20);
+    QVERIFY_THROWS_EXCEPTION(
+        std::runtime_error,
+        WriteSettings(FPath, p, {TSettingKey::FromLang, TSettingKey::ToLang, TSettingKey::FontSize}));
+    SetIniWriteFaultForTesting(-1);
+    QCOMPARE(ReadFile(FPath), old);
+
+    WriteSettings(FPath, p, {TSettingKey::FromLang, TSettingKey::ToLang, TSettingKey::FontSize});
+    const TParams read = ReadParams(FPath);
+    QCOMPARE(read.FromLang, p.FromLang);
+    QCOMPARE(read.ToLang, p.ToLang);
+    QCOMPARE(read.FontSize, 20);
 }
 
 void TestSettings::writesReadBack()
