@@ -9,7 +9,7 @@
 #include "platform/instancelock.h"
 #include "platform/termination.h"
 #include "settings/settings.h"
-#include "translate/httpclient.h"
+#include "translate/tlscheck.h"
 
 #include <QTimer>
 #include <stdexcept>
@@ -49,6 +49,11 @@ bool CoreFilesPresent(const QString& exeDir, bool tlsAvailable)
 
 int RunParlino(int argc, char** argv)
 {
+    // The child that answers the TLS check for a start that found no valid
+    // cached answer; it needs no window system.
+    if (qEnvironmentVariableIsSet(TlsProbeVariable))
+        return RunTlsProbe();
+
     TApplication app(argc, argv);
 
     // A lock that cannot be taken at all (no runtime directory) does not keep
@@ -60,7 +65,7 @@ int RunParlino(int argc, char** argv)
         return 0;
     }
 
-    if (!CoreFilesPresent(QCoreApplication::applicationDirPath(), HttpTlsAvailable())) {
+    if (!CoreFilesPresent(QCoreApplication::applicationDirPath(), HttpTlsAvailableCached())) {
         ShowMessageBox(QStringLiteral("Unable to load the core files. Please re-install Parlino."),
                        mkInformation);
         return 0;

@@ -3,6 +3,7 @@
 // never writes it.
 
 #include "settings/settings.h"
+#include "translate/curlloader.h"
 #include "translate/fallback.h"
 #include "translate/httpclient.h"
 #include "translate/offlineengine.h"
@@ -142,6 +143,9 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("parlino-translate"));
+    // A terminal tool makes its request at once, so libcurl is linked, not
+    // loaded on demand.
+    UseLinkedCurl(LinkedCurlApi());
     QCoreApplication::setApplicationVersion(QStringLiteral(PARLINO_VERSION));
 
     QCommandLineParser parser;

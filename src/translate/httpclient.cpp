@@ -1,5 +1,7 @@
 #include "translate/httpclient.h"
 
+#include "translate/curlloader.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -11,25 +13,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void GlobalInitOnce()
-{
-    static const bool done = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)done;
-}
-
 // The system's trust store plus the test or mirror authority named by
 // PARLINO_CA_FILE; empty when that variable is unset, so libcurl's own
 // defaults apply.
-QByteArray ExtraTrustBundle()
+QByteArray ExtraTrustBundle(const TCurlApi& curl)
 {
     const QString extra = qEnvironmentVariable("PARLINO_CA_FILE");
     if (extra.isEmpty())
         return QByteArray();
     QByteArray bundle;
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    const curl_version_info_data* info = curl.VersionInfo(CURLVERSION_NOW);
     if (info->cainfo) {
         QFile system(QString::fromLocal8Bit(info->cainfo));
         if (system.open(QIODevice::ReadOnly))
@@ -43,15 +36,21 @@ QByteArray ExtraTrustBundle()
 
 struct TCurlList
 {
+    const TCurlApi& FApi;
     curl_slist* FList = nullptr;
-    ~TCurlList() { curl_slist_free_all(FList); }
-    void Append(const char* line) { FList = curl_slist_append(FList, line); }
+    explicit TCurlList(const TCurlApi& api) : FApi(api) {}
+    ~TCurlList() { FApi.SlistFreeAll(FList); }
+    TCurlList(const TCurlList&) = delete;
+    TCurlList& operator=(const TCurlList&) = delete;
+    void Append(const char* line) { FList = FApi.SlistAppend(FList, line); }
 };
 
 } // namespace
 
 struct THttpClient::TImpl
 {
+    // Both made by the first request, on the thread that runs it.
+    const TCurlApi* FApi = nullptr;
     CURL* FCurl = nullptr;
     QByteArray FTrustBundle;
 
@@ -86,8 +85,23 @@ struct THttpClient::TImpl
     static int OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
                           curl_off_t ulNow);
 
+    void EnsureHandle();
     QByteArray Perform(const QByteArray& url, const QByteArray* postBody);
 };
+
+void THttpClient::TImpl::EnsureHandle()
+{
+    if (FCurl)
+        return;
+    QString error;
+    FApi = Curl(&error);
+    if (!FApi)
+        throw THttpError("Unable to load the HTTP library: " + error.toStdString());
+    FCurl = FApi->EasyInit();
+    if (!FCurl)
+        throw THttpError("Unable to start the HTTP client.");
+    FTrustBundle = ExtraTrustBundle(*FApi);
+}
 
 size_t THttpClient::TImpl::OnWrite(char* data, size_t size, size_t count, void* self)
 {
@@ -134,9 +148,11 @@ int THttpClient::TImpl::OnProgress(void* self, curl_off_t, curl_off_t dlNow, cur
 QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* postBody)
 {
     std::lock_guard requestLock(FRequestMutex);
+    EnsureHandle();
+    const TCurlApi& curl = *FApi;
 
     TProxySettings proxy;
-    TCurlList headers;
+    TCurlList headers(curl);
     std::string userAgent;
     std::string referer;
     std::chrono::milliseconds connectTimeout;
@@ -171,21 +187,22 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
     // However the call ends, the handle keeps no pointer into its buffers.
     struct TResetOnExit
     {
+        const TCurlApi& FApi;
         CURL* FCurl;
         ~TResetOnExit()
         {
-            curl_easy_setopt(FCurl, CURLOPT_ERRORBUFFER, nullptr);
-            curl_easy_setopt(FCurl, CURLOPT_HTTPHEADER, nullptr);
-            curl_easy_setopt(FCurl, CURLOPT_POSTFIELDS, nullptr);
-            curl_easy_setopt(FCurl, CURLOPT_CAINFO_BLOB, nullptr);
+            FApi.EasySetopt(FCurl, CURLOPT_ERRORBUFFER, nullptr);
+            FApi.EasySetopt(FCurl, CURLOPT_HTTPHEADER, nullptr);
+            FApi.EasySetopt(FCurl, CURLOPT_POSTFIELDS, nullptr);
+            FApi.EasySetopt(FCurl, CURLOPT_CAINFO_BLOB, nullptr);
         }
-    } resetOnExit{c};
+    } resetOnExit{curl, c};
     // An option libcurl refuses (a value out of its range, no memory) would
     // otherwise leave the previous request's value in place.
-    const auto SetOption = [c](CURLoption option, auto value) {
-        const CURLcode rc = curl_easy_setopt(c, option, value);
+    const auto SetOption = [&curl, c](CURLoption option, auto value) {
+        const CURLcode rc = curl.EasySetopt(c, option, value);
         if (rc != CURLE_OK)
-            throw THttpError(std::string("Unable to prepare the request: ") + curl_easy_strerror(rc));
+            throw THttpError(std::string("Unable to prepare the request: ") + curl.EasyStrerror(rc));
     };
     const std::string urlText = url.toStdString();
     SetOption(CURLOPT_URL, urlText.c_str());
@@ -240,15 +257,15 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
 
     char errorText[CURL_ERROR_SIZE] = {};
     SetOption(CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = curl.EasyPerform(c);
 
     long osErrno = 0;
-    curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &osErrno);
+    curl.EasyGetinfo(c, CURLINFO_OS_ERRNO, &osErrno);
 
     switch (rc) {
     case CURLE_OK: {
         long status = 0;
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        curl.EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
         if (status >= 200 && status < 300)
             return std::move(FBody);
         throw THttpError(FStatusLine.empty() ? "HTTP status " + std::to_string(status) : FStatusLine);
@@ -264,7 +281,7 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
     case CURLE_PROXY:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-        throw THttpError(errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(rc)), true);
+        throw THttpError(errorText[0] ? std::string(errorText) : std::string(curl.EasyStrerror(rc)), true);
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
         throw THttpError(HttpFailures::ConnectionClosed);
@@ -279,21 +296,15 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
     default:
         break;
     }
-    throw THttpError(errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(rc)));
+    throw THttpError(errorText[0] ? std::string(errorText) : std::string(curl.EasyStrerror(rc)));
 }
 
-THttpClient::THttpClient() : FImpl(std::make_unique<TImpl>())
-{
-    GlobalInitOnce();
-    FImpl->FCurl = curl_easy_init();
-    if (!FImpl->FCurl)
-        throw std::runtime_error("Unable to start the HTTP client.");
-    FImpl->FTrustBundle = ExtraTrustBundle();
-}
+THttpClient::THttpClient() : FImpl(std::make_unique<TImpl>()) {}
 
 THttpClient::~THttpClient()
 {
-    curl_easy_cleanup(FImpl->FCurl);
+    if (FImpl->FCurl)
+        FImpl->FApi->EasyCleanup(FImpl->FCurl);
 }
 
 void THttpClient::PrepareRequestHeaders()
@@ -376,8 +387,6 @@ void THttpClient::SetMaxAnswerSize(qsizetype bytes)
 
 bool HttpTlsAvailable()
 {
-    GlobalInitOnce();
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    return (info->features & CURL_VERSION_SSL) && info->ssl_version &&
-           std::strstr(info->ssl_version, "OpenSSL") != nullptr;
+    const TCurlApi* curl = Curl();
+    return curl && CurlUsesOpenSsl(*curl);
 }

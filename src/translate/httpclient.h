@@ -103,5 +103,6 @@ private:
     std::unique_ptr<TImpl> FImpl;
 };
 
-// Whether libcurl was built with an OpenSSL TLS backend, which HTTPS needs.
+// Whether libcurl, loaded into this process if it is not yet, was built with
+// an OpenSSL TLS backend, which HTTPS needs.
 bool HttpTlsAvailable();

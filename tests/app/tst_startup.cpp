@@ -31,6 +31,7 @@ private slots:
     void missingCompanionRefused_data();
     void missingCompanionRefused();
     void escapedErrorShownAndSurvived();
+    void libcurlWithoutOpenSslRefused();
 
 private:
     QProcess* Start(const QStringList& hooks, const QStringList& args = {});
@@ -79,6 +80,7 @@ QProcess* TestStartup::Start(const QStringList& hooks, const QStringList& args)
     env.insert(QStringLiteral("PARLINO_TEST_HOOKS"), hooks.join(QLatin1Char(',')));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), FDir->filePath(QStringLiteral("run")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), FDir->filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), FDir->filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(FDir->path());
@@ -251,6 +253,35 @@ void TestStartup::escapedErrorShownAndSurvived()
     QVERIFY(p->waitForFinished(15000));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
+}
+
+void TestStartup::libcurlWithoutOpenSslRefused()
+{
+    // Debian's libcurl3-gnutls: a libcurl with another TLS backend.
+    if (!QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/libcurl-gnutls.so.4")))
+        QSKIP("libcurl3-gnutls is not installed");
+    const QString cache = FDir->filePath(QStringLiteral("cache/Parlino/tls-check"));
+    const auto Run = [this](bool gnutls) {
+        if (gnutls)
+            qputenv("PARLINO_TEST_CURL_LIBRARY", "libcurl-gnutls.so.4");
+        QProcess* p = Start({QStringLiteral("report"), QStringLiteral("quit-on-show")});
+        qunsetenv("PARLINO_TEST_CURL_LIBRARY");
+        p->waitForFinished(15000);
+        return Output(p);
+    };
+    const QString refused = QStringLiteral(
+        "message information [Parlino] Unable to load the core files. Please re-install Parlino.\n");
+    // Asked of a child, then answered from the cache.
+    for (int run = 0; run < 2; ++run) {
+        const QString out = Run(true);
+        QVERIFY2(out.contains(refused), qPrintable(out));
+        QVERIFY2(!out.contains(QStringLiteral("shown")), qPrintable(out));
+        QVERIFY(QFile::exists(cache));
+    }
+    // The answer about one library is not taken for another.
+    const QString out = Run(false);
+    QVERIFY2(out.contains(QStringLiteral("parlino-test: shown\n")), qPrintable(out));
+    QVERIFY2(!out.contains(refused), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
