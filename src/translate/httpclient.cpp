@@ -2,7 +2,9 @@
 
 #include "translate/curlloader.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <curl/curl.h>
@@ -14,14 +16,61 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The system's trust store plus the test or mirror authority named by
-// PARLINO_CA_FILE; empty when that variable is unset, so libcurl's own
+// PARLINO_CA_FILE; all empty when that variable is unset, so libcurl's own
 // defaults apply.
-QByteArray ExtraTrustBundle(const TCurlApi& curl)
+struct TTrustStore
 {
+    // The extra authority as a file and the system's authorities as a folder
+    // of links named by subject hash, which OpenSSL consults only for the
+    // issuers it meets; parsing the whole bundle costs about 27 ms a run.
+    std::string CaFile;
+    std::string CaPath;
+    // Where there is no such folder: the system bundle and the extra
+    // authority in one.
+    QByteArray Bundle;
+};
+
+// "<8 hex digits>.<n>", as c_rehash and update-ca-certificates name them.
+bool IsHashName(const QString& name)
+{
+    if (name.size() < 10 || name.at(8) != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool digit = c >= u'0' && c <= u'9';
+        if (i < 8 ? !(digit || (c >= u'a' && c <= u'f')) : (i > 8 && !digit))
+            return false;
+    }
+    return true;
+}
+
+bool IsHashedCertificateFolder(const QString& folder)
+{
+    QDirIterator it(folder, QDir::Files | QDir::System);
+    while (it.hasNext()) {
+        if (IsHashName(it.nextFileInfo().fileName()))
+            return true;
+    }
+    return false;
+}
+
+TTrustStore ExtraTrustStore(const TCurlApi& curl, CURL* handle)
+{
+    TTrustStore store;
     const QString extra = qEnvironmentVariable("PARLINO_CA_FILE");
     if (extra.isEmpty())
-        return QByteArray();
-    QByteArray bundle;
+        return store;
+    char* reported = nullptr;
+    const QString folder = curl.EasyGetinfo(handle, CURLINFO_CAPATH, &reported) == CURLE_OK && reported
+                               ? QString::fromLocal8Bit(reported)
+                               : QStringLiteral("/etc/ssl/certs");
+    // An unreadable extra file is left out, as the bundle below leaves it out.
+    if (QFileInfo(extra).isReadable() && IsHashedCertificateFolder(folder)) {
+        store.CaFile = QFile::encodeName(extra).toStdString();
+        store.CaPath = QFile::encodeName(folder).toStdString();
+        return store;
+    }
+    QByteArray& bundle = store.Bundle;
     const curl_version_info_data* info = curl.VersionInfo(CURLVERSION_NOW);
     if (info->cainfo) {
         QFile system(QString::fromLocal8Bit(info->cainfo));
@@ -31,7 +80,7 @@ QByteArray ExtraTrustBundle(const TCurlApi& curl)
     QFile file(extra);
     if (file.open(QIODevice::ReadOnly))
         bundle += file.readAll();
-    return bundle;
+    return store;
 }
 
 struct TCurlList
@@ -52,7 +101,7 @@ struct THttpClient::TImpl
     // Both made by the first request, on the thread that runs it.
     const TCurlApi* FApi = nullptr;
     CURL* FCurl = nullptr;
-    QByteArray FTrustBundle;
+    TTrustStore FTrust;
 
     // Set from the main thread, read when a request starts.
     mutable std::mutex FConfigMutex;
@@ -100,7 +149,7 @@ void THttpClient::TImpl::EnsureHandle()
     FCurl = FApi->EasyInit();
     if (!FCurl)
         throw THttpError("Unable to start the HTTP client.");
-    FTrustBundle = ExtraTrustBundle(*FApi);
+    FTrust = ExtraTrustStore(*FApi, FCurl);
 }
 
 size_t THttpClient::TImpl::OnWrite(char* data, size_t size, size_t count, void* self)
@@ -227,8 +276,11 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
     SetOption(CURLOPT_NOPROGRESS, 0L);
     SetOption(CURLOPT_XFERINFOFUNCTION, &TImpl::OnProgress);
     SetOption(CURLOPT_XFERINFODATA, this);
-    if (!FTrustBundle.isEmpty()) {
-        curl_blob blob{FTrustBundle.data(), static_cast<size_t>(FTrustBundle.size()), CURL_BLOB_NOCOPY};
+    if (!FTrust.CaFile.empty()) {
+        SetOption(CURLOPT_CAINFO, FTrust.CaFile.c_str());
+        SetOption(CURLOPT_CAPATH, FTrust.CaPath.c_str());
+    } else if (!FTrust.Bundle.isEmpty()) {
+        curl_blob blob{FTrust.Bundle.data(), static_cast<size_t>(FTrust.Bundle.size()), CURL_BLOB_NOCOPY};
         SetOption(CURLOPT_CAINFO_BLOB, &blob);
     }
 
