@@ -2,6 +2,7 @@
 
 #include "app/artwork.h"
 #include "app/product.h"
+#include "platform/traypresence.h"
 #include "settings/settings.h"
 
 #include <QGuiApplication>
@@ -83,7 +84,7 @@ QIcon TTrayIcon::GlobeIcon()
 
 bool TTrayIcon::Available() const
 {
-    return isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+    return isVisible() && QSystemTrayIcon::isSystemTrayAvailable() && X11TrayOwned().value_or(true);
 }
 
 void TTrayIcon::WatchForLoss(bool on)

@@ -1,0 +1,492 @@
+#include "app/application.h"
+#include "app/artwork.h"
+#include "app/frm_Main.h"
+#include "app/trayicon.h"
+#include "boxanswer.h"
+#include "fakehttpclient.h"
+#include "panes/paneedit.h"
+#include "platform/traypresence.h"
+#include "settings/inifile.h"
+#include "settings/settings.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+bool TrayPresent()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable() && X11TrayOwned().value_or(true);
+}
+
+// An X server with a system tray on it, started for this test program only.
+// Its processes die with the program.
+class TTrayHost
+{
+public:
+    ~TTrayHost()
+    {
+        StopTray();
+        Stop(FServer);
+    }
+
+    bool StartServer()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return Fail("no pipe for the X server's display number");
+        const std::string displayFd = std::to_string(fds[1]);
+        FServer = Spawn({"Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                         "tcp", "-noreset"},
+                        fds[1]);
+        ::close(fds[1]);
+        QByteArray number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (FServer > 0 && ::poll(&wait, 1, 5000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (number.isEmpty())
+            return Fail("Xvfb could not be started");
+        FDisplay = ':' + number;
+        return true;
+    }
+
+    QByteArray Display() const { return FDisplay; }
+
+    void StartTray()
+    {
+        if (FTray <= 0 && !FDisplay.isEmpty())
+            FTray = Spawn({"trayer", "--edge", "top", "--align", "right", "--height", "24"}, -1);
+    }
+
+    void StopTray() { Stop(FTray); }
+
+    // After the application exists: whether the tray took its selection.
+    bool WaitForTray(bool present)
+    {
+        QDeadlineTimer deadline(5000);
+        while (TrayPresent() != present && !deadline.hasExpired())
+            QTest::qWait(20);
+        return TrayPresent() == present;
+    }
+
+    bool Running() const { return FTray > 0; }
+    const char* Reason() const { return FReason.constData(); }
+    void SetReason(const char* reason) { FReason = reason; }
+
+private:
+    bool Fail(const char* reason)
+    {
+        FReason = reason;
+        return false;
+    }
+
+    pid_t Spawn(std::initializer_list<const char*> args, int keepFd)
+    {
+        std::vector<char*> argv;
+        for (const char* arg : args)
+            argv.push_back(const_cast<char*>(arg));
+        argv.push_back(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            for (int fd = 3; fd < 256; ++fd) {
+                if (fd != keepFd)
+                    ::close(fd);
+            }
+            if (!FDisplay.isEmpty())
+                ::setenv("DISPLAY", FDisplay.constData(), 1);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    static void Stop(pid_t& pid)
+    {
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    pid_t FServer = -1;
+    pid_t FTray = -1;
+    QByteArray FDisplay;
+    QByteArray FReason = "no tray host was started";
+};
+
+TTrayHost* Host = nullptr;
+
+// QSKIP ends only the function it is in.
+#define NEED_TRAY()                                                                                          \
+    do {                                                                                                     \
+        if (!TrayPresent())                                                                                  \
+            QSKIP(Host->Reason());                                                                           \
+    } while (false)
+
+enum class TState
+{
+    Shown,
+    Hidden,
+    Ended,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TState)
+
+class TestTray : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void globeDrawnAtEachSize_data();
+    void globeDrawnAtEachSize();
+    void iconHintAndMenu();
+
+    void withoutTray_data();
+    void withoutTray();
+
+    void stateTable_data();
+    void stateTable();
+    void restoreKeepsSizeAndReloadsSettings();
+    void clickRaisesWindowBehindOthers();
+    void startsInTray();
+    void startInTrayReportsProxyError();
+    void trayLostWhileHidden();
+
+private:
+    TfrmMain* MakeWindow();
+    bool ShowWindow();
+    void Store(const QString& section, const QString& key, const QString& value)
+    {
+        WriteStringKey(Settings.IniPath, section, key, value);
+    }
+    TState State() const;
+
+    QTemporaryDir FDir;
+    TfrmMain* FWindow = nullptr;
+    std::unique_ptr<QSignalSpy> FClosed;
+};
+
+void TestTray::init()
+{
+    Settings.IniPath = FDir.filePath(QStringLiteral("Parlino.ini"));
+    QFile::remove(Settings.IniPath);
+}
+
+void TestTray::cleanup()
+{
+    FClosed.reset();
+    delete FWindow;
+    FWindow = nullptr;
+    // A test that took the tray away gives it back to the next one.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        Host->StartTray();
+        Host->WaitForTray(true);
+    }
+}
+
+TfrmMain* TestTray::MakeWindow()
+{
+    FWindow = new TfrmMain(std::make_unique<TFakeHttpClient>());
+    FClosed = std::make_unique<QSignalSpy>(FWindow, &TfrmMain::Closed);
+    return FWindow;
+}
+
+bool TestTray::ShowWindow()
+{
+    if (!FWindow)
+        MakeWindow();
+    FWindow->show();
+    FWindow->activateWindow();
+    return QTest::qWaitForWindowActive(FWindow);
+}
+
+TState TestTray::State() const
+{
+    if (!FClosed->isEmpty())
+        return TState::Ended;
+    return FWindow->isVisible() && !FWindow->isMinimized() ? TState::Shown : TState::Hidden;
+}
+
+void TestTray::globeDrawnAtEachSize_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 22, 24, 26, 48})
+        QTest::addRow("%d px", size) << size;
+}
+
+void TestTray::globeDrawnAtEachSize()
+{
+    QFETCH(int, size);
+    const QIcon icon = TTrayIcon::GlobeIcon();
+    QVERIFY(!icon.availableSizes().isEmpty());
+    // Rendered from the vector art at exactly that size, not scaled from
+    // another one.
+    const QImage drawn = icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage art = ArtPixmap(QStringLiteral("globe"), {size, size}, 1.0)
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(drawn.size(), QSize(size, size));
+    QCOMPARE(drawn, art);
+}
+
+void TestTray::iconHintAndMenu()
+{
+    MakeWindow();
+    TTrayIcon* icon = FWindow->CoolTrayIcon1;
+    QVERIFY(icon);
+    QCOMPARE(icon->objectName(), QStringLiteral("CoolTrayIcon1"));
+    QCOMPARE(icon->toolTip(), QStringLiteral("Parlino"));
+    QVERIFY(!icon->icon().isNull());
+    QCOMPARE(icon->contextMenu(), FWindow->pmHelp);
+    QStringList items;
+    for (const QAction* action : FWindow->pmHelp->actions()) {
+        if (!action->isSeparator() && action->isVisible())
+            items << action->text();
+    }
+    QCOMPARE(items,
+             QStringList({QStringLiteral("Open"), QStringLiteral("Options"), QStringLiteral("Visit Home"),
+                          QStringLiteral("Contact Us"), QStringLiteral("About"), QStringLiteral("Close")}));
+}
+
+void TestTray::withoutTray_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<TState>("state");
+    QTest::addColumn<bool>("minimized");
+    // A hidden window would be out of reach: the program behaves as a plain
+    // window does.
+    QTest::newRow("close request ends") << "close" << TState::Ended << false;
+    QTest::newRow("minimize stays minimized") << "minimize" << TState::Hidden << true;
+    QTest::newRow("minimize after startup shows the window") << "start minimized" << TState::Shown << false;
+}
+
+void TestTray::withoutTray()
+{
+    QFETCH(QString, step);
+    QFETCH(TState, state);
+    QFETCH(bool, minimized);
+    if (TrayPresent()) {
+        Host->StopTray();
+        QVERIFY(Host->WaitForTray(false));
+    }
+    if (step == QLatin1String("start minimized")) {
+        Store(QStringLiteral("General"), QStringLiteral("Minimize"), QStringLiteral("1"));
+        MakeWindow();
+        QVERIFY(FWindow->ShowMainForm());
+        QVERIFY(ShowWindow());
+    } else {
+        QVERIFY(ShowWindow());
+        if (step == QLatin1String("close"))
+            FWindow->close();
+        else
+            FWindow->showMinimized();
+    }
+    QTest::qWait(50);
+    QCOMPARE(State(), state);
+    QCOMPARE(FWindow->isMinimized(), minimized);
+    if (minimized)
+        QVERIFY(FWindow->isVisible());
+}
+
+void TestTray::stateTable_data()
+{
+    QTest::addColumn<TState>("from");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<TState>("to");
+    const auto shown = TState::Shown;
+    const auto hidden = TState::Hidden;
+    const auto ended = TState::Ended;
+    QTest::newRow("shown, minimize") << shown << "minimize" << hidden;
+    QTest::newRow("shown, close request") << shown << "close" << hidden;
+    QTest::newRow("shown, Close in the menu") << shown << "menu close" << ended;
+    QTest::newRow("shown, session ends") << shown << "session end" << ended;
+    QTest::newRow("hidden, Open in the menu") << hidden << "menu open" << shown;
+    QTest::newRow("hidden, click") << hidden << "click" << shown;
+    QTest::newRow("hidden, double-click") << hidden << "double-click" << shown;
+    QTest::newRow("hidden, close request") << hidden << "close" << hidden;
+    QTest::newRow("hidden, Close in the menu") << hidden << "menu close" << ended;
+    QTest::newRow("hidden, session ends") << hidden << "session end" << ended;
+}
+
+void TestTray::stateTable()
+{
+    QFETCH(TState, from);
+    QFETCH(QString, action);
+    QFETCH(TState, to);
+    NEED_TRAY();
+    QVERIFY(ShowWindow());
+    if (from == TState::Hidden) {
+        FWindow->close();
+        QCOMPARE(State(), TState::Hidden);
+    }
+
+    if (action == QLatin1String("minimize"))
+        FWindow->showMinimized();
+    else if (action == QLatin1String("close"))
+        FWindow->close();
+    else if (action == QLatin1String("menu close"))
+        FWindow->miClose->trigger();
+    else if (action == QLatin1String("session end")) {
+        // Log-off: the session manager's question, then the close.
+        FWindow->SessionEnding();
+        FWindow->close();
+    } else if (action == QLatin1String("menu open"))
+        FWindow->miOpen->trigger();
+    else if (action == QLatin1String("click"))
+        emit FWindow->CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
+    else if (action == QLatin1String("double-click"))
+        emit FWindow->CoolTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+
+    QTRY_COMPARE(State(), to);
+    QTest::qWait(50);
+    QCOMPARE(State(), to);
+    // The icon stays in every state but the end; the window shows only when
+    // shown (no task-bar button otherwise).
+    if (to != TState::Ended)
+        QVERIFY(FWindow->CoolTrayIcon1->isVisible());
+    if (to == TState::Shown) {
+        QVERIFY(QTest::qWaitForWindowActive(FWindow));
+        // The window's own focus: with no window manager on the test server,
+        // a window mapped again does not always get the keyboard back.
+        QCOMPARE(FWindow->focusWidget(), FWindow->E1);
+    }
+}
+
+void TestTray::restoreKeepsSizeAndReloadsSettings()
+{
+    NEED_TRAY();
+    QVERIFY(ShowWindow());
+    FWindow->resize(900, 640);
+    QTRY_COMPARE(FWindow->size(), QSize(900, 640));
+    QSignalSpy shown(FWindow, &TfrmMain::Shown);
+    FWindow->showMinimized();
+    QTRY_VERIFY(!FWindow->isVisible());
+
+    // Settings changed while it was hidden come in with the window.
+    Store(QStringLiteral("General"), QStringLiteral("FontSize"), QStringLiteral("20"));
+    emit FWindow->CoolTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    QVERIFY(!FWindow->isMinimized());
+    QCOMPARE(FWindow->size(), QSize(900, 640));
+    QVERIFY(shown.count() >= 1);
+    QCOMPARE(Settings.FontSize, 20);
+    QCOMPARE(FWindow->focusWidget(), FWindow->E1);
+}
+
+void TestTray::clickRaisesWindowBehindOthers()
+{
+    NEED_TRAY();
+    QVERIFY(ShowWindow());
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.resize(400, 300);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!FWindow->isActiveWindow());
+    emit FWindow->CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+}
+
+void TestTray::startsInTray()
+{
+    NEED_TRAY();
+    Store(QStringLiteral("General"), QStringLiteral("Minimize"), QStringLiteral("1"));
+    Store(QStringLiteral("General"), QStringLiteral("DisplayLanguageCode"), QStringLiteral("de"));
+    Store(QStringLiteral("General"), QStringLiteral("FontSize"), QStringLiteral("18"));
+    Store(QStringLiteral("Connection"), QStringLiteral("NoProxy"), QStringLiteral("0"));
+    Store(QStringLiteral("Connection"), QStringLiteral("Address"), QStringLiteral("proxy.example"));
+    Store(QStringLiteral("Connection"), QStringLiteral("Port"), QStringLiteral("3128"));
+    MakeWindow();
+    QVERIFY(!FWindow->ShowMainForm());
+    QVERIFY(Settings.Minimize);
+    QTest::qWait(50);
+    QVERIFY(!FWindow->isVisible());
+    QVERIFY(FWindow->CoolTrayIcon1->isVisible());
+    // Settings, interface language and proxy are in place while hidden.
+    QCOMPARE(Settings.FontSize, 18);
+    QCOMPARE(FWindow->miOpen->text(), QStringLiteral("\u00D6ffnen"));
+    QCOMPARE(FWindow->HTTP().Proxy().Server, QStringLiteral("proxy.example"));
+
+    emit FWindow->CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    QTRY_COMPARE(QApplication::focusWidget(), FWindow->E1);
+}
+
+void TestTray::startInTrayReportsProxyError()
+{
+    NEED_TRAY();
+    Store(QStringLiteral("General"), QStringLiteral("Minimize"), QStringLiteral("1"));
+    Store(QStringLiteral("Connection"), QStringLiteral("NoProxy"), QStringLiteral("0"));
+    Store(QStringLiteral("Connection"), QStringLiteral("Address"), QStringLiteral("proxy.example"));
+    Store(QStringLiteral("Connection"), QStringLiteral("Port"), QStringLiteral("abc"));
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    MakeWindow();
+    QVERIFY(!FWindow->ShowMainForm());
+    QTRY_COMPARE(box.FText, QStringLiteral("'abc' is not a valid integer value."));
+    QCOMPARE(box.FIcon, QMessageBox::Critical);
+    QVERIFY(!FWindow->isVisible());
+    QVERIFY(FClosed->isEmpty());
+}
+
+void TestTray::trayLostWhileHidden()
+{
+    NEED_TRAY();
+    if (!Host->Running())
+        QSKIP("the tray of this session is not one the test can stop");
+    QVERIFY(ShowWindow());
+    FWindow->close();
+    QCOMPARE(State(), TState::Hidden);
+    // Its panel gone, the program must not stay out of reach.
+    Host->StopTray();
+    QTRY_VERIFY_WITH_TIMEOUT(FWindow->isVisible(), 5000);
+    // A panel that comes back shows the icon again, and the window can go
+    // back to it.
+    Host->StartTray();
+    QVERIFY(Host->WaitForTray(true));
+    QTRY_VERIFY(!FWindow->CoolTrayIcon1->geometry().isEmpty());
+    FWindow->close();
+    QCOMPARE(State(), TState::Hidden);
+}
+
+int main(int argc, char** argv)
+{
+    TTrayHost host;
+    Host = &host;
+    // The tray tests need an X server with a tray; the rest run anywhere.
+    if (host.StartServer()) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", host.Display());
+        // The XEmbed tray of the X server, not one of the desktop's bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+        host.StartTray();
+    }
+    TApplication app(argc, argv);
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !host.WaitForTray(true))
+        host.SetReason("trayer did not show a tray on Xvfb");
+    TestTray test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tray.moc"
