@@ -75,7 +75,7 @@ for size in 16 32 48 64 128 256; do
   [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "the ${size}x${size} icon is ${width}x${height}"
 done
 
-changelog=$(gzip -dc "$root/usr/share/doc/parlino/changelog.gz" | head -n 1)
+changelog=$(gzip -dc "$root/usr/share/doc/parlino/changelog.gz" | sed -n 1p)
 [[ $changelog == "parlino ($version) "* ]] || fail "the changelog's latest entry is not $version: $changelog"
 
 # The programs run from the unpacked tree with a private home.
