@@ -7,9 +7,8 @@ inline const QString CopyrightLine = QStringLiteral("Copyright \u00A9 2025 Norva
 // The application id under which the desktop entry, icon and metainfo install.
 inline const QString DesktopId = QStringLiteral("io.github.norvanesys.Parlino");
 
-// The companion files the program needs beside it or in its data folder.
-inline const QString BusyAnimationFile = QStringLiteral("norvanesys.rcc");
-inline const QString SoundFile = QStringLiteral("Sound.wav");
+// BusyAnimationFile and SoundFile, the companion files.
+#include "platform/companions.h"
 
 // The maker's home page (also the metainfo's homepage) and support mailbox.
 inline const QString HomePageUrl = QStringLiteral("https://norvanesys.github.io/Parlino/");

@@ -23,6 +23,11 @@ QString FindCompanionFile(const QString& exeDir, const QString& fileName)
     return {};
 }
 
+bool IsPortableLayout(const QString& exeDir)
+{
+    return !exeDir.isEmpty() && QFileInfo(exeDir + QLatin1Char('/') + BusyAnimationFile).isFile();
+}
+
 QString CompanionFilePath(const QString& fileName)
 {
     return FindCompanionFile(QCoreApplication::applicationDirPath(), fileName);

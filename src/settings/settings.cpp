@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "platform/companions.h"
 #include "platform/userfolder.h"
 #include "settings/inifile.h"
 
@@ -159,9 +160,9 @@ QString DefaultIniPath(const QString& exeDir)
     // A portable, unpacked build keeps its settings beside the program, but
     // only in a folder of the user's own that nobody else can write: in a
     // shared folder another user could plant a link there and have the file
-    // rewritten, or read the proxy password. Everything else uses the user's
-    // config folder.
-    if (IsPrivateUserFolder(exeDir))
+    // rewritten, or read the proxy password. An installed program (root owns
+    // /usr/bin) and everything else use the user's config folder.
+    if (IsPortableLayout(exeDir) && IsPrivateUserFolder(exeDir))
         return QDir(exeDir).filePath(IniFileName);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QDir(config).filePath(QStringLiteral("Parlino/") + IniFileName);

@@ -352,26 +352,33 @@ void TestSettings::iniPathOnlyBesideAPrivateProgramFolder_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("otherOwner");
+    QTest::addColumn<bool>("portable");
     QTest::addColumn<bool>("beside");
 
-    QTest::newRow("own folder") << 0700 << false << true;
-    QTest::newRow("own folder, readable by all") << 0755 << false << true;
-    QTest::newRow("group may write") << 0775 << false << false;
-    QTest::newRow("shared folder") << 0777 << false << false;
-    QTest::newRow("shared folder, sticky") << 01777 << false << false;
-    QTest::newRow("read-only folder") << 0555 << false << false;
-    QTest::newRow("another user's folder") << 0700 << true << false;
+    QTest::newRow("own folder") << 0700 << false << true << true;
+    QTest::newRow("own folder, readable by all") << 0755 << false << true << true;
+    QTest::newRow("group may write") << 0775 << false << true << false;
+    QTest::newRow("shared folder") << 0777 << false << true << false;
+    QTest::newRow("shared folder, sticky") << 01777 << false << true << false;
+    QTest::newRow("read-only folder") << 0555 << false << true << false;
+    QTest::newRow("another user's folder") << 0700 << true << true << false;
+    // Installed: the companion files are in the data folder, and the folder
+    // may well be the user's own (root and /usr/bin).
+    QTest::newRow("installed layout") << 0755 << false << false << false;
 }
 
 void TestSettings::iniPathOnlyBesideAPrivateProgramFolder()
 {
     QFETCH(int, mode);
     QFETCH(bool, otherOwner);
+    QFETCH(bool, portable);
     QFETCH(bool, beside);
 
     QTemporaryDir root;
     const QString exeDir = root.filePath(QStringLiteral("bin"));
     QVERIFY(QDir().mkdir(exeDir));
+    if (portable)
+        WriteFile(exeDir + QStringLiteral("/norvanesys.rcc"), "rcc");
     QVERIFY(::chmod(QFile::encodeName(exeDir).constData(), mode_t(mode)) == 0);
     if (otherOwner && ::chown(QFile::encodeName(exeDir).constData(), 65534, 65534) != 0)
         QSKIP("only root can give a folder to another user");
