@@ -1,41 +1,59 @@
 #!/usr/bin/env bash
-# Time from starting parlino to its window being shown and first painted, against a bare Qt
-# Widgets program that shows an empty window of the same size, in the same
-# run. Usage: bench/startup.sh [build dir]   (default build/release)
+# Time from exec to parlino's window being mapped, and its memory 2 s later,
+# against a bare Qt Widgets program that shows an empty window of the same
+# size. Both run on their own Xvfb, interleaved in pairs; an X-event watcher
+# (bench/app/mapwatch.cpp) sees the map. Reported: medians, and the median of
+# the paired ratios.
+# Usage: bench/startup.sh [build dir] [parlino to measure]   (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-runs=${RUNS:-30}
-parlino=$build/bin/parlino
+parlino=${2:-$build/bin/parlino}
+pairs=${PAIRS:-15}
 minimal=$build/bench/minimal_window
-[ -x "$parlino" ] && [ -x "$minimal" ] || { echo "startup.sh: build $build first" >&2; exit 1; }
+watch=$build/bench/mapwatch
+for exe in "$parlino" "$minimal" "$watch"; do
+  [ -x "$exe" ] || { echo "startup.sh: build $build first ($exe)" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "startup.sh: Xvfb is not installed" >&2; exit 1; }
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 mkdir -m 700 "$scratch/run"
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-export XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME=$scratch/config HOME=$scratch
+export XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache HOME=$scratch
+unset QT_QPA_PLATFORM PARLINO_TEST_HOOKS
+n=$((100 + RANDOM % 400))
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
+export DISPLAY=:$n
+for _ in $(seq 100); do
+  [ -S "/tmp/.X11-unix/X$n" ] && break
+  sleep 0.05
+done
 
-# Median wall time of $runs starts, in milliseconds.
-median_ms() {
-  local times=()
-  for _ in $(seq "$runs"); do
-    local t0 t1
-    t0=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    t1=$(date +%s%N)
-    times+=($(( (t1 - t0) / 1000 )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; printf "%.1f", m/1000}'
-}
+rss_delay=${RSS_DELAY_MS:-2000}
+# Warm the file cache and parlino's cached TLS check.
+"$watch" 0 "$minimal" --stay >/dev/null
+"$watch" 0 "$parlino" >/dev/null
 
-# Warm the file cache once for both.
-"$minimal" >/dev/null 2>&1 || true
-PARLINO_TEST_HOOKS=quit-on-show "$parlino" >/dev/null 2>&1 || true
-
-base=$(median_ms "$minimal")
-ours=$(PARLINO_TEST_HOOKS=quit-on-show median_ms "$parlino")
-awk -v b="$base" -v o="$ours" 'BEGIN {
-  printf "%-40s %10.1f ms  (baseline)\n", "StartupEmptyWindowBaseline", b
-  printf "%-40s %10.1f ms  %6.2fx baseline\n", "StartupParlinoWindowShown", o, o / b
-}'
+results=$scratch/results
+: >"$results"
+for i in $(seq "$pairs"); do
+  # Alternate which goes first, so neither always follows the other.
+  if ((i % 2)); then
+    b=$("$watch" "$rss_delay" "$minimal" --stay); o=$("$watch" "$rss_delay" "$parlino")
+  else
+    o=$("$watch" "$rss_delay" "$parlino"); b=$("$watch" "$rss_delay" "$minimal" --stay)
+  fi
+  echo "$b $o" >>"$results"
+done
+python3 - "$results" <<'PY'
+import statistics, sys
+rows = [list(map(float, line.split())) for line in open(sys.argv[1]) if line.strip()]
+bt, br, ot, orss = zip(*rows)
+med = statistics.median
+print(f"{'StartupBareWindowMappedBaseline':<40} {med(bt):12.1f} ms  (baseline)")
+print(f"{'StartupParlinoWindowMapped':<40} {med(ot):12.1f} ms  {med([o / b for o, b in zip(ot, bt)]):6.2f}x baseline  ({len(rows)} pairs)")
+print(f"{'RssBareWindow2sBaseline':<40} {med(br) / 1024:12.1f} MiB  (baseline)")
+print(f"{'RssParlinoWindow2s':<40} {med(orss) / 1024:12.1f} MiB  {med([o / b for o, b in zip(orss, br)]):6.2f}x baseline")
+PY

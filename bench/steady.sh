@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The window's memory over its life: resident set 2 s after it shows, after
+# the first translation and after 100, against the local HTTPS test server.
+# Usage: bench/steady.sh [build dir]   (default build/release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+rss=$build/bench/window_rss
+server=$build/bench/https_server
+for exe in "$rss" "$server"; do
+  [ -x "$exe" ] || { echo "steady.sh: build $build first ($exe)" >&2; exit 1; }
+done
+certs=$build/tests/certs/ca.pem
+[ -f "$certs" ] || { echo "steady.sh: no test authority in $build/tests/certs" >&2; exit 1; }
+
+scratch=$(mktemp -d)
+mkdir -m 700 "$scratch/run"
+trap 'exec 3>&-; rm -rf "$scratch"' EXIT
+coproc SERVER { "$server"; }
+exec 3>&"${SERVER[1]}"
+read -r url <&"${SERVER[0]}"
+export PARLINO_SERVICE_URL=$url PARLINO_CA_FILE=$certs HOME=$scratch XDG_CONFIG_HOME=$scratch/config \
+  XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+read -r shown first hundred < <("$rss")
+awk -v s="$shown" -v f="$first" -v h="$hundred" 'BEGIN {
+  printf "%-40s %10.1f MiB  (baseline)\n", "RssWindowShown2sBaseline", s / 1024
+  printf "%-40s %10.1f MiB  %6.2fx baseline\n", "RssAfterFirstTranslation", f / 1024, f / s
+  printf "%-40s %10.1f MiB  %6.2fx baseline, %+.1f MiB after the first\n", "RssAfter100Translations", h / 1024, h / s, (h - f) / 1024
+}'
