@@ -1,7 +1,5 @@
 #include "panes/paneprint.h"
 
-#include "app/product.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QPainter>
@@ -39,7 +37,7 @@ bool PrintPane(const QTextEdit& pane, QPrinter& printer)
     if (!PaneHasPages(pane))
         return false;
 
-    printer.setDocName(ProductName);
+    printer.setDocName(PrintJobName);
     printer.setCopyCount(1);
     printer.setCollateCopies(false);
     printer.setFullPage(false);

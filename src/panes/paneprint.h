@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QMarginsF>
+#include <QString>
 
 class QPrinter;
 class QTextEdit;
+
+// The job's name in the print queue.
+inline const QString PrintJobName = QStringLiteral("Parlino");
 
 // Each side of the printed page keeps this much paper free, in millimetres.
 inline constexpr QMarginsF PrintMarginsMm{20, 20, 20, 20};
