@@ -80,8 +80,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Every translation goes over HTTPS, which cannot be verified without the
-# certificate authorities; the libraries themselves only recommend them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates")
+# certificate authorities; the libraries themselves only recommend them. The
+# SVG icon engine draws the artwork at scales it was not rendered for; it is a
+# plugin, loaded at run time, which dpkg-shlibdeps cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk, apertium")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -32,8 +32,8 @@ deb=$work/out/parlino_${version}_$(dpkg --print-architecture).deb
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = parlino ] || fail "package name $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "package version $(field Version), project version $version"
-# Computed from the programs by dpkg-shlibdeps, so a missing entry means the
-# computation did not happen.
+# The libraries come from dpkg-shlibdeps; the certificates and the SVG plugin
+# are used at run time only and must be declared.
 depends=$(field Depends)
 for dep in libc6 libqt6core6 libqt6widgets6 libqt6svg6 libcurl4 ca-certificates; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
