@@ -1,12 +1,13 @@
 #include "platform/autostart.h"
 
+#include "platform/privatefiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,21 +29,6 @@ QString ConfigHome()
     if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
         return configured;
     return QDir::homePath() + QStringLiteral("/.config");
-}
-
-// Creates the missing folders of `dir`. New ones are the user's alone, as the
-// base-directory rules ask for the configuration home.
-bool MakeFolder(const QString& dir)
-{
-    const QFileInfo info(dir);
-    if (info.isDir())
-        return true;
-    const QString parent = info.absolutePath();
-    if (parent != info.absoluteFilePath() && !MakeFolder(parent))
-        return false;
-    if (::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0700) == 0)
-        return true;
-    return errno == EEXIST && QFileInfo(dir).isDir();
 }
 
 } // namespace
@@ -103,7 +89,9 @@ bool WriteAutostartEntry(const QString& executable)
     if (content.isEmpty())
         return false;
     const QString path = AutostartEntryPath();
-    if (!MakeFolder(QFileInfo(path).absolutePath()))
+    // New folders are the user's alone, as the base-directory rules ask for
+    // the configuration home.
+    if (!MakePrivateFolders(QFileInfo(path).absolutePath()))
         return false;
     // A temporary file renamed over the old entry: a session starting at the
     // wrong moment reads either the old entry or the new one, never half.

@@ -1,5 +1,6 @@
 #include "settings/inifile.h"
 
+#include "platform/privatefiles.h"
 #include "settings/inifile_p.h"
 
 #include <QByteArrayView>
@@ -8,15 +9,10 @@
 #include <QFileInfo>
 #include <QList>
 #include <atomic>
-#include <cerrno>
 #include <charconv>
-#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <stdexcept>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,108 +30,11 @@ QString NativePath(const QString& path)
     throw std::runtime_error(QStringLiteral("Unable to write to %1").arg(NativePath(path)).toStdString());
 }
 
-// Retries a system call that a signal interrupted.
-template <typename F> auto Retrying(F call)
-{
-    decltype(call()) rc;
-    do
-        rc = call();
-    while (rc == -1 && errno == EINTR);
-    return rc;
-}
-
-class TFd final
-{
-public:
-    explicit TFd(int fd = -1) : FFd(fd) {}
-    ~TFd()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return FFd; }
-    // Closes now and tells whether the close succeeded; some file systems
-    // report a failed write only here.
-    bool Close()
-    {
-        const int fd = FFd;
-        FFd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int FFd;
-};
-
-struct TFileContent
-{
-    enum
-    {
-        Read,
-        Missing,
-        Unreadable,
-        NotRegular,
-        TooLarge
-    } Status = Missing;
-    QByteArray Bytes;
-};
-
-// Opens without blocking (a FIFO would wait for a writer) and reads only a
-// regular file of bounded size (a device such as /dev/zero never ends).
-TFileContent ReadFileContent(const QString& path)
-{
-    TFileContent result;
-    const TFd fd(Retrying(
-        [&] { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
-    if (fd.Get() < 0) {
-        result.Status =
-            errno == ENOENT || errno == ENOTDIR ? TFileContent::Missing : TFileContent::Unreadable;
-        return result;
-    }
-    struct stat st = {};
-    if (::fstat(fd.Get(), &st) != 0) {
-        result.Status = TFileContent::Unreadable;
-        return result;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        result.Status = TFileContent::NotRegular;
-        return result;
-    }
-    if (st.st_size > MaxIniFileSize) {
-        result.Status = TFileContent::TooLarge;
-        return result;
-    }
-    // The file may grow while it is read; one byte over the limit tells.
-    QByteArray bytes(static_cast<qsizetype>(MaxIniFileSize) + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    while (size < bytes.size()) {
-        const ssize_t n =
-            Retrying([&] { return ::read(fd.Get(), bytes.data() + size, bytes.size() - size); });
-        if (n < 0) {
-            result.Status = TFileContent::Unreadable;
-            return result;
-        }
-        if (n == 0)
-            break;
-        size += n;
-    }
-    if (size > MaxIniFileSize) {
-        result.Status = TFileContent::TooLarge;
-        return result;
-    }
-    bytes.truncate(size);
-    result.Status = TFileContent::Read;
-    result.Bytes = std::move(bytes);
-    return result;
-}
-
 // The content a read works on: empty for a missing or unreadable file, an
 // exception for a refused one.
 QByteArray ReadableContent(const QString& path)
 {
-    TFileContent file = ReadFileContent(path);
+    TFileContent file = ReadRegularFile(path, MaxIniFileSize);
     switch (file.Status) {
     case TFileContent::Read:
         return std::move(file.Bytes);
@@ -335,114 +234,19 @@ QString WriteTarget(const QString& path)
     return info.absoluteFilePath();
 }
 
-// Creates the missing folders of `dir` readable by the user alone, whatever
-// the umask: the settings may hold a proxy password.
-bool MakeFolder(const QString& dir)
-{
-    const QFileInfo info(dir);
-    if (info.isDir())
-        return true;
-    const QString parent = info.absolutePath();
-    if (parent != info.absoluteFilePath() && !MakeFolder(parent))
-        return false;
-    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
-    if (::mkdir(name.constData(), 0700) != 0)
-        return errno == EEXIST && QFileInfo(dir).isDir();
-    return ::chmod(name.constData(), 0700) == 0;
-}
-
-// An advisory lock on a companion file that serialises each read-change-write
-// of the settings file among threads and processes. The lock file stays: removing
-// it would let a waiting writer lock a file that no longer has the name.
-class TIniLock final
-{
-public:
-    explicit TIniLock(const QString& settingsPath)
-    {
-        const QByteArray name = QFile::encodeName(settingsPath + QStringLiteral(".lock"));
-        int fd = Retrying(
-            [&] { return ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600); });
-        if (fd < 0 && errno == EACCES)
-            fd = Retrying([&] { return ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); });
-        if (fd < 0)
-            return;
-        if (Retrying([&] { return ::flock(fd, LOCK_EX); }) != 0) {
-            ::close(fd);
-            return;
-        }
-        FFd = fd;
-    }
-    ~TIniLock()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TIniLock(const TIniLock&) = delete;
-    TIniLock& operator=(const TIniLock&) = delete;
-    bool Held() const { return FFd >= 0; }
-
-private:
-    int FFd = -1;
-};
-
-bool WriteAll(int fd, QByteArrayView bytes)
-{
-    const qsizetype fault = WriteFaultAfter.exchange(-1);
-    if (fault >= 0) {
-        WriteAll(fd, bytes.first(qMin(fault, bytes.size())));
-        errno = ENOSPC;
-        return false;
-    }
-    while (!bytes.isEmpty()) {
-        const ssize_t n =
-            Retrying([&] { return ::write(fd, bytes.data(), static_cast<size_t>(bytes.size())); });
-        if (n <= 0)
-            return false;
-        bytes = bytes.sliced(n);
-    }
-    return true;
-}
-
-// Writes the new content to a temporary file beside the old one and renames
-// it over the old one only when every byte is on disk, so a full disk or a
-// crash leaves the old file whole. Every step is checked: a buffered writer
-// can report success although its last flush failed.
-bool ReplaceFile(const QString& target, const QByteArray& content)
-{
-    QByteArray temporary = QFile::encodeName(target) + ".XXXXXX";
-    // mkostemp creates the file with mode 0600: it may hold a proxy password.
-    TFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.Get() < 0)
-        return false;
-    bool ok = ::fchmod(fd.Get(), 0600) == 0 && WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0;
-    ok = fd.Close() && ok;
-    if (ok)
-        ok = ::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0;
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    const TFd dir(::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
-                         O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0)
-        ::fsync(dir.Get());
-    return true;
-}
-
 void WriteEntries(const QString& path, const QList<TIniBatch::TEntry>& entries)
 {
     const QString target = WriteTarget(path);
-    if (!MakeFolder(QFileInfo(target).absolutePath()))
+    if (!MakePrivateFolders(QFileInfo(target).absolutePath()))
         ThrowWriteFailure(path);
-    const TIniLock lock(target);
+    const TFileLock lock(target + QStringLiteral(".lock"));
     if (!lock.Held())
         ThrowWriteFailure(path);
 
     // A file that cannot be read, is read-only or was refused for reading is
     // not replaced: the rewrite would drop every other setting, or override
     // the user's wish.
-    const TFileContent existing = ReadFileContent(target);
+    const TFileContent existing = ReadRegularFile(target, MaxIniFileSize);
     if (existing.Status != TFileContent::Read && existing.Status != TFileContent::Missing)
         ThrowWriteFailure(path);
     if (existing.Status == TFileContent::Read && !QFileInfo(target).isWritable())
@@ -450,7 +254,7 @@ void WriteEntries(const QString& path, const QList<TIniBatch::TEntry>& entries)
     QByteArray content = existing.Bytes;
     for (const TIniBatch::TEntry& entry : entries)
         content = ContentWithKey(content, entry.Section, entry.Key, entry.Value);
-    if (!ReplaceFile(target, content))
+    if (!ReplaceFileDurably(target, content, WriteFaultAfter.exchange(-1)))
         ThrowWriteFailure(path);
 }
 
