@@ -38,10 +38,10 @@ class TfrmMain final : public TfrmRoot
     Q_OBJECT
 
 public:
-    // The designed sizes are outer sizes of a frame 16 pixels wider and 38
+    // The window's sizes are outer sizes of a frame 16 pixels wider and 38
     // higher than the client area. Window managers draw frames of their own
-    // size, so the client area keeps the designed figures and the outer
-    // figures are counted with that allowance.
+    // size, so the client area keeps its fixed figures and the outer figures
+    // are counted with that allowance.
     static constexpr QSize FrameAllowance{16, 38};
     static constexpr QSize DesignOuterSize{739, 555};
     static constexpr QSize MinOuterSize{370, 550};

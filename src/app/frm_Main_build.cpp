@@ -15,7 +15,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-// Building the window's controls and menus, with their designed names,
+// Building the window's controls and menus, with their fixed names,
 // places and tags.
 
 namespace {

@@ -193,7 +193,7 @@ void TestMainWindow::controlTree()
 
     auto* widget = FWindow->findChild<QWidget*>(name);
     QVERIFY2(widget, qPrintable(name));
-    // The language row stands as designed until the interface language,
+    // The language row keeps its first places until the interface language,
     // applied at the first show, fits it to the texts.
     const bool languageRow =
         QStringList{QStringLiteral("labFrom"),   QStringLiteral("cmbFromLang"), QStringLiteral("labTo"),

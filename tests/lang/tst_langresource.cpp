@@ -20,7 +20,7 @@ const QList<QByteArray> kBlockCodes = {
     "sk",    "sl", "es", "sw", "sv",  "ta", "te", "th", "tr", "uk", "vi", "cy", "yi",
 };
 
-// The English block as designed: "auto", the 72 languages, the interface texts.
+// The English block exactly: "auto", the 72 languages, the interface texts.
 const QList<std::pair<const char*, const char*>> kEnglishBlock = {
     {"auto", "Detect language"},
     {"af", "Afrikaans"},

@@ -9,7 +9,7 @@ class TestRequest : public QObject
 private slots:
     void urlEncode_data();
     void urlEncode();
-    void keepSetCoversExactlyTheDesignedCharacters();
+    void keepSetCoversExactlyTheUnescapedCharacters();
     void stopsAtZeroByte();
     void unpairedSurrogateBecomesReplacementCharacter();
     void formsGetAndPost_data();
@@ -43,7 +43,7 @@ void TestRequest::urlEncode()
     QCOMPARE(UrlEncode(ToUtf8(text)), encoded);
 }
 
-void TestRequest::keepSetCoversExactlyTheDesignedCharacters()
+void TestRequest::keepSetCoversExactlyTheUnescapedCharacters()
 {
     const QByteArray kept("!$'()*-.0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
     for (int b = 1; b < 256; ++b) {

@@ -22,7 +22,7 @@ import babel
 import langdata
 import tables
 
-# Texts the design fixes; they win over CLDR.
+# Texts Parlino fixes by hand; they win over CLDR.
 FIXED_NAMES = {
     ("zh-CN", "zh-CN"): "中文(简体)",
     ("zh-CN", "zh-TW"): "中文(繁体)",
