@@ -36,9 +36,9 @@ public:
     // port, and otherwise saves. A failed save is reported; the dialog then
     // stays open unless the user chooses to close it without saving.
     bool FormClose();
-    // Writes every control's value to Settings.IniPath; Settings itself is
-    // left alone. Throws std::runtime_error "Unable to write to <path>" and
-    // writes no key after the one that failed.
+    // Writes every control's value to Settings.IniPath in one replacement of
+    // the file; Settings itself is left alone. Throws std::runtime_error
+    // "Unable to write to <path>", and then the file is as it was.
     void SaveOptions();
 
     void btnDefaultClick();
