@@ -17,12 +17,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
+    // The last resort: handlers report their own errors (Reported), since
+    // unwinding through Qt's event delivery leaks.
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        ShowErrorReport(QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowErrorReport(QStringLiteral("Unknown error"));
+        ReportCurrentError();
     }
     return false;
 }

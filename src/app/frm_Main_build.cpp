@@ -3,6 +3,7 @@
 #include "app/busyanimation.h"
 #include "app/clicklabel.h"
 #include "app/frm_Main.h"
+#include "app/messagebox.h"
 #include "lang/languageselector.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
@@ -196,20 +197,20 @@ void TfrmMain::BuildControls()
         connect(pane, &QWidget::customContextMenuRequested, this,
                 [this, pane](const QPoint& pos) { E1ContextPopup(pane, pos); });
     }
-    connect(imgHelp, &TClickLabel::Clicked, this, [this] { labHelpClick(imgHelp); });
-    connect(labHelp, &TClickLabel::Clicked, this, [this] { labHelpClick(labHelp); });
-    connect(btnTrans, &QPushButton::clicked, this, &TfrmMain::btnTransClick);
-    connect(btnSwap, &QToolButton::clicked, this, &TfrmMain::btnSwapClick);
-    connect(btnOpen, &QToolButton::clicked, this, &TfrmMain::btnOpenClick);
-    connect(btnPrint, &QToolButton::clicked, this, &TfrmMain::btnPrintClick);
+    connect(imgHelp, &TClickLabel::Clicked, this, Reported([this] { labHelpClick(imgHelp); }));
+    connect(labHelp, &TClickLabel::Clicked, this, Reported([this] { labHelpClick(labHelp); }));
+    connect(btnTrans, &QPushButton::clicked, this, Reported([this] { btnTransClick(); }));
+    connect(btnSwap, &QToolButton::clicked, this, Reported([this] { btnSwapClick(); }));
+    connect(btnOpen, &QToolButton::clicked, this, Reported([this] { btnOpenClick(); }));
+    connect(btnPrint, &QToolButton::clicked, this, Reported([this] { btnPrintClick(); }));
     for (QToolButton* button : {btnClear, btnClear2})
-        connect(button, &QToolButton::clicked, this, [this, button] { btnClearClick(button); });
+        connect(button, &QToolButton::clicked, this, Reported([this, button] { btnClearClick(button); }));
     for (QToolButton* button : {btnSave, btnSave2})
-        connect(button, &QToolButton::clicked, this, [this, button] { btnSaveClick(button); });
+        connect(button, &QToolButton::clicked, this, Reported([this, button] { btnSaveClick(button); }));
     for (QToolButton* button : {btnCopy, btnCopy2})
-        connect(button, &QToolButton::clicked, this, [this, button] { btnCopyClick(button); });
+        connect(button, &QToolButton::clicked, this, Reported([this, button] { btnCopyClick(button); }));
     for (QToolButton* button : {btnPaste, btnPaste2})
-        connect(button, &QToolButton::clicked, this, [this, button] { btnPasteClick(button); });
+        connect(button, &QToolButton::clicked, this, Reported([this, button] { btnPasteClick(button); }));
 
     setTabOrder(btnTrans, cmbFromLang);
     setTabOrder(cmbFromLang, E1);
@@ -244,12 +245,12 @@ void TfrmMain::BuildMenus()
     miAbout = AddMenuItem(pmHelp, "miAbout", QStringLiteral("About"), QStringLiteral("about"));
     N4 = AddSeparator(pmHelp, "N4");
     miClose = AddMenuItem(pmHelp, "miClose", QStringLiteral("Close"), QStringLiteral("exit"));
-    connect(miOpen, &QAction::triggered, this, &TfrmMain::miOpenClick);
-    connect(miOptions, &QAction::triggered, this, &TfrmMain::miOptionsClick);
-    connect(miWebSite, &QAction::triggered, this, &TfrmMain::miWebSiteClick);
-    connect(miContactUs, &QAction::triggered, this, &TfrmMain::miContactUsClick);
-    connect(miAbout, &QAction::triggered, this, &TfrmMain::miAboutClick);
-    connect(miClose, &QAction::triggered, this, &TfrmMain::miCloseClick);
+    connect(miOpen, &QAction::triggered, this, Reported([this] { miOpenClick(); }));
+    connect(miOptions, &QAction::triggered, this, Reported([this] { miOptionsClick(); }));
+    connect(miWebSite, &QAction::triggered, this, Reported([this] { miWebSiteClick(); }));
+    connect(miContactUs, &QAction::triggered, this, Reported([this] { miContactUsClick(); }));
+    connect(miAbout, &QAction::triggered, this, Reported([this] { miAboutClick(); }));
+    connect(miClose, &QAction::triggered, this, Reported([this] { miCloseClick(); }));
 
     pmTrans = Named(new QMenu(this), "pmTrans");
     pmTrans->setProperty("Tag", SourcePane);
@@ -258,8 +259,8 @@ void TfrmMain::BuildMenus()
     Paste1 = AddMenuItem(pmTrans, "Paste1", QStringLiteral("Paste"), QStringLiteral("paste"));
     N6 = AddSeparator(pmTrans, "N6");
     Clear1 = AddMenuItem(pmTrans, "Clear1", QStringLiteral("Clear"), QStringLiteral("clear"));
-    connect(Cut1, &QAction::triggered, this, &TfrmMain::Cut1Click);
-    connect(Copy1, &QAction::triggered, this, &TfrmMain::Copy1Click);
-    connect(Paste1, &QAction::triggered, this, &TfrmMain::Paste1Click);
-    connect(Clear1, &QAction::triggered, this, &TfrmMain::Clear1Click);
+    connect(Cut1, &QAction::triggered, this, Reported([this] { Cut1Click(); }));
+    connect(Copy1, &QAction::triggered, this, Reported([this] { Copy1Click(); }));
+    connect(Paste1, &QAction::triggered, this, Reported([this] { Paste1Click(); }));
+    connect(Clear1, &QAction::triggered, this, Reported([this] { Clear1Click(); }));
 }

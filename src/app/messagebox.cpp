@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <exception>
 
 namespace {
 
@@ -66,4 +67,15 @@ QString ErrorReportText(const QString& message)
 void ShowErrorReport(const QString& message)
 {
     ShowMessageBox(ErrorReportText(message), mkError);
+}
+
+void ReportCurrentError()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        ShowErrorReport(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowErrorReport(QStringLiteral("Unknown error"));
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <utility>
 
 // The kinds of ShowMessageBox: the icon, and for a question OK and Cancel.
 enum TMessageKind : int
@@ -23,3 +24,21 @@ QString ErrorReportText(const QString& message);
 
 // The application's general error report: an error box with `message`.
 void ShowErrorReport(const QString& message);
+
+// Shows the exception being handled (call from a catch block) in the general
+// error report.
+void ReportCurrentError();
+
+// `handler` wrapped so that what it throws goes to the general error report
+// right there: an exception must not unwind through Qt's event delivery,
+// which is not exception-safe (it leaks the event's data on the way).
+template <typename F> auto Reported(F handler)
+{
+    return [handler = std::move(handler)] {
+        try {
+            handler();
+        } catch (...) {
+            ReportCurrentError();
+        }
+    };
+}
