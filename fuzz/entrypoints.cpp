@@ -1,6 +1,7 @@
 #include "entrypoints.h"
 
 #include "lang/langresource.h"
+#include "panes/panefiles.h"
 #include "settings/inifile.h"
 #include "settings/inifile_p.h"
 #include "translate/parse.h"
@@ -160,6 +161,23 @@ void LanguageDocument(QByteArrayView data)
     // Any document must read without a memory or undefined-behaviour fault.
     (void)ParseLanguageBlock(document, code);
     (void)ParseInterfaceLanguageList(document);
+}
+
+void TextFile(QByteArrayView data)
+{
+    const QString text = DecodeTextFile(data.toByteArray());
+    Check(!text.contains(QChar(0)), "no zero character reaches the pane");
+    const QStringList lines = SplitFileLines(text);
+    for (const QString& line : lines)
+        Check(!line.contains(u'\r') && !line.contains(u'\n'), "a line holds no line end");
+
+    // Saved as text and opened again: the same lines, except that a last
+    // empty line has no line end of its own to come back from.
+    const QStringList again = SplitFileLines(DecodeTextFile(EncodeTextFile(lines)));
+    const bool lastEmpty = !lines.isEmpty() && lines.last().isEmpty();
+    Check(again == (lastEmpty ? lines.first(lines.size() - 1) : lines),
+          "text saved and opened reads the same");
+    Check(IsValidUtf8(EncodeHtmlFile(lines, QStringLiteral("t"))), "the HTML form is well-formed UTF-8");
 }
 
 } // namespace ParlinoFuzz

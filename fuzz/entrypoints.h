@@ -15,5 +15,8 @@ void RequestEncoder(QByteArrayView data);
 void SettingsFile(QByteArrayView data);
 // The language document reader.
 void LanguageDocument(QByteArrayView data);
+// The decoding of a file opened into the source pane, and its lines saved
+// and read back.
+void TextFile(QByteArrayView data);
 
 } // namespace ParlinoFuzz

@@ -22,8 +22,9 @@ void TestFuzzRegressions::replays_data()
     QTest::addColumn<QString>("file");
 
     const QDir root(QStringLiteral(PARLINO_FUZZ_DIR));
-    for (const QString& target : {QStringLiteral("answer"), QStringLiteral("request"),
-                                  QStringLiteral("settings"), QStringLiteral("langdoc")}) {
+    for (const QString& target :
+         {QStringLiteral("answer"), QStringLiteral("request"), QStringLiteral("settings"),
+          QStringLiteral("langdoc"), QStringLiteral("textfile")}) {
         for (const QString& folder : {QStringLiteral("corpus"), QStringLiteral("regressions")}) {
             const QDir dir(root.filePath(folder + QLatin1Char('/') + target));
             for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
@@ -47,6 +48,7 @@ void TestFuzzRegressions::replays()
         {QStringLiteral("request"), ParlinoFuzz::RequestEncoder},
         {QStringLiteral("settings"), ParlinoFuzz::SettingsFile},
         {QStringLiteral("langdoc"), ParlinoFuzz::LanguageDocument},
+        {QStringLiteral("textfile"), ParlinoFuzz::TextFile},
     };
     entries.value(target)(data);
 }
