@@ -1,12 +1,12 @@
 #include "panes/clipboard.h"
 
+#include "panes/panefiles.h"
 #include "panes/panes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTextEdit>
 
 namespace {
@@ -76,16 +76,6 @@ public:
 std::unique_ptr<IClipboard> MakeSystemClipboard()
 {
     return std::make_unique<TSystemClipboard>();
-}
-
-QString DecodeEightBitText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder cp1252("windows-1252", QStringDecoder::Flag::Stateless);
-    return cp1252.isValid() ? QString(cp1252.decode(bytes)) : QString::fromLatin1(bytes);
 }
 
 TClipboardExchange::TClipboardExchange(std::unique_ptr<IClipboard> clipboard)

@@ -31,10 +31,6 @@ public:
 // The desktop's clipboard (not the selection) through QClipboard.
 std::unique_ptr<IClipboard> MakeSystemClipboard();
 
-// Clipboard bytes of the plain 8-bit text type: UTF-8 when they are valid
-// UTF-8, else Windows-1252, so that no byte is lost.
-QString DecodeEightBitText(const QByteArray& bytes);
-
 // Copy, Cut and Paste on a pane's whole text, the automatic paste into the
 // source pane and the automatic copy of a translation. None of them starts a
 // translation or moves the focus.

@@ -121,11 +121,14 @@ QString DecodeTextFile(const QByteArray& bytes)
     if (view.startsWith("\xFE\xFF"))
         return WithoutZeros(DecodeUtf16(view.sliced(2), false));
 
+    return WithoutZeros(DecodeEightBitText(view));
+}
+
+QString DecodeEightBitText(QByteArrayView bytes)
+{
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(view);
-    if (utf8.hasError())
-        text = DecodeCp1252(view);
-    return WithoutZeros(std::move(text));
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? DecodeCp1252(bytes) : text;
 }
 
 QStringList SplitFileLines(const QString& text)

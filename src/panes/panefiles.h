@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -25,6 +26,11 @@ public:
 // UTF-8 and anything else as Windows-1252, so that no byte is lost. Zero
 // bytes and zero characters become "?".
 QString DecodeTextFile(const QByteArray& bytes);
+
+// 8-bit text of unknown encoding (an opened file without a byte-order mark,
+// the clipboard's plain 8-bit type): UTF-8 when the bytes are valid UTF-8,
+// else Windows-1252, so that no byte is lost.
+QString DecodeEightBitText(QByteArrayView bytes);
 
 // The lines of an opened file's text: a CR, an LF, a CR LF pair or an LF CR
 // pair each end one line. A final line end does not start another line, so an

@@ -24,18 +24,6 @@ namespace {
 
 const QString General = u"General"_s;
 const QString OfflinePrefix = u"Offline translation (Apertium): "_s;
-// A port nothing listens on: the connection is refused at once.
-const QString Unreachable = u"https://127.0.0.1:1"_s;
-
-bool RealPairInstalled()
-{
-    if (QStandardPaths::findExecutable(u"apertium"_s).isEmpty())
-        return false;
-    QProcess list;
-    list.start(u"apertium"_s, {u"-l"_s});
-    return list.waitForFinished(10'000) && list.readAllStandardOutput().contains("eng-spa");
-}
-
 } // namespace
 
 class TestOfflineWindow : public QObject

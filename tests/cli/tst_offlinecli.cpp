@@ -20,19 +20,6 @@ struct TRun
     QByteArray Err;
 };
 
-// A port nothing listens on: the connection is refused at once.
-const QString Unreachable = u"https://127.0.0.1:1"_s;
-
-// Whether the real English-Spanish pair is installed.
-bool RealPairInstalled()
-{
-    if (QStandardPaths::findExecutable(u"apertium"_s).isEmpty())
-        return false;
-    QProcess list;
-    list.start(u"apertium"_s, {u"-l"_s});
-    return list.waitForFinished(10'000) && list.readAllStandardOutput().contains("eng-spa");
-}
-
 } // namespace
 
 class TestOfflineCli : public QObject

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -12,6 +14,19 @@
 namespace FakeApertium {
 
 using namespace Qt::StringLiterals;
+
+// A port nothing listens on: the connection is refused at once.
+inline const QString Unreachable = u"https://127.0.0.1:1"_s;
+
+// Whether the real Apertium with its English-Spanish pair is installed.
+inline bool RealPairInstalled()
+{
+    if (QStandardPaths::findExecutable(u"apertium"_s).isEmpty())
+        return false;
+    QProcess list;
+    list.start(u"apertium"_s, {u"-l"_s});
+    return list.waitForFinished(10'000) && list.readAllStandardOutput().contains("eng-spa");
+}
 
 inline QByteArray ReadFile(const QString& path)
 {

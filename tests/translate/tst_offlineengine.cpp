@@ -1,4 +1,5 @@
 #include "fakeapertium.h"
+#include "jobreceiver.h"
 #include "translate/fallback.h"
 #include "translate/offlineengine.h"
 #include "translate/parse.h"
@@ -17,23 +18,6 @@ using namespace Qt::StringLiterals;
 using namespace FakeApertium;
 
 namespace {
-
-// Stands in for the main window: records the completion events.
-class TReceiver : public QObject
-{
-public:
-    QList<int> FEvents;
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == WM_TRANSLATE_DONE || e->type() == WM_TRANSLATE_FAILED) {
-            FEvents.append(e->type());
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
 
 // A client that fails in a chosen way, or answers.
 class TScriptedHttpClient final : public IHttpClient
@@ -288,7 +272,7 @@ void TestOfflineEngine::jobFallsBack()
     TOfflineEngine engine;
     TOfflineFallback offline;
     offline.Engine = fallbackOn ? &engine : nullptr;
-    TReceiver window;
+    TJobReceiver window;
     QByteArray result;
     QPointer<TMyThread> job =
         new TMyThread(&window, &http, u"Hello"_s, from, to, &result, u"https://127.0.0.1:1"_s, &offline);

@@ -1,30 +1,10 @@
+#include "jobreceiver.h"
 #include "testserver.h"
 #include "translate/parse.h"
 #include "translate/translatejob.h"
 
 #include <QPointer>
 #include <QTest>
-
-namespace {
-
-// Stands in for the main window: records which completion event arrived.
-class TReceiver : public QObject
-{
-public:
-    QList<int> FEvents;
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == WM_TRANSLATE_DONE || e->type() == WM_TRANSLATE_FAILED) {
-            FEvents.append(e->type());
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
-
-} // namespace
 
 class TestTranslateJob : public QObject
 {
@@ -70,7 +50,7 @@ void TestTranslateJob::outcomes()
     server.AnswerAlways(reply);
     THttpClient http;
     http.PrepareRequestHeaders();
-    TReceiver window;
+    TJobReceiver window;
     QByteArray result;
     QPointer<TMyThread> job = new TMyThread(&window, &http, text, QStringLiteral("en"), QStringLiteral("de"),
                                             &result, server.BaseUrl());
@@ -87,7 +67,7 @@ void TestTranslateJob::abortEndsAJobThatWaitsForever()
     server.AnswerAlways(TReply::Silent());
     THttpClient http;
     http.PrepareRequestHeaders();
-    TReceiver window;
+    TJobReceiver window;
     QByteArray result;
     QPointer<TMyThread> job = new TMyThread(&window, &http, QStringLiteral("Hi"), QStringLiteral("en"),
                                             QStringLiteral("de"), &result, server.BaseUrl());
