@@ -14,11 +14,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -68,13 +68,30 @@ void PrintError(const QString& text)
     QTextStream(stderr) << Printable(text, MaxMessage) << Qt::endl;
 }
 
+// Two or three letters with an optional hyphen and two to four letters
+// (zh-CN), or "auto". Codes go into the request unencoded, so nothing else
+// passes. Checked by hand: compiling a pattern costs a terminal tool more
+// than the check itself.
 bool IsLanguageCode(const QString& code)
 {
-    // Codes go into the request unencoded, so only letters and hyphens pass;
-    // the whole string must match (a plain $ would let a final newline in).
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z]{2,3}(-[A-Za-z]{2,4})?|auto")));
-    return pattern.match(code).hasMatch();
+    if (code == QLatin1String("auto"))
+        return true;
+    const auto letters = [&code](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const char16_t c = code.at(i).unicode();
+            if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+                return false;
+        }
+        return true;
+    };
+    const qsizetype hyphen = code.indexOf(QLatin1Char('-'));
+    const qsizetype primary = hyphen < 0 ? code.size() : hyphen;
+    if (primary < 2 || primary > 3 || !letters(0, primary))
+        return false;
+    if (hyphen < 0)
+        return true;
+    const qsizetype region = code.size() - hyphen - 1;
+    return region >= 2 && region <= 4 && letters(hyphen + 1, code.size());
 }
 
 // Writes everything to standard output and closes it: a full disk or a closed
@@ -137,11 +154,38 @@ int ListOfflinePairs()
     return WriteOutput(out) ? Success : TranslationFailed;
 }
 
+int Run();
+
+#ifndef __has_feature
+#define __has_feature(feature) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+constexpr bool LeakChecked = true;
+#else
+constexpr bool LeakChecked = false;
+#endif
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    const int code = Run();
+    // All output is out by now (standard output is closed after the
+    // translation); taking down Qt, libcurl and OpenSSL piece by piece would
+    // only keep the shell waiting. Sanitizer builds end the normal way, so
+    // that their leak check still runs.
+    if (!LeakChecked) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
+}
+
+namespace {
+
+int Run()
+{
     QCoreApplication::setApplicationName(QStringLiteral("parlino-translate"));
     // A terminal tool makes its request at once, so libcurl is linked, not
     // loaded on demand.
@@ -149,16 +193,20 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(PARLINO_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Translates text with the Google Translate web service, as Parlino does.\n"
-                       "The text comes from the arguments, or from standard input when there are none.\n"
-                       "The translation goes to standard output; a failure prints its message on\n"
-                       "standard error and exits with status 1 (2 for a usage error).\n"
-                       "When the service cannot be reached or turns requests away for a while, an\n"
-                       "installed Apertium language pair translates offline instead (--engine auto).\n\n"
-                       "Settings (proxy and the remembered languages) are read from\n%1\n"
-                       "and never written.")
-            .arg(DefaultIniPath()));
+    // The description names the settings file, which takes looking up; only
+    // --help shows it.
+    const auto describe = [&parser] {
+        parser.setApplicationDescription(
+            QStringLiteral("Translates text with the Google Translate web service, as Parlino does.\n"
+                           "The text comes from the arguments, or from standard input when there are none.\n"
+                           "The translation goes to standard output; a failure prints its message on\n"
+                           "standard error and exits with status 1 (2 for a usage error).\n"
+                           "When the service cannot be reached or turns requests away for a while, an\n"
+                           "installed Apertium language pair translates offline instead (--engine auto).\n\n"
+                           "Settings (proxy and the remembered languages) are read from\n%1\n"
+                           "and never written.")
+                .arg(DefaultIniPath()));
+    };
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption fromOption(
@@ -192,8 +240,10 @@ int main(int argc, char* argv[])
         PrintError(QStringLiteral("Try 'parlino-translate --help' for more information."));
         return UsageError;
     }
-    if (parser.isSet(QStringLiteral("help")))
+    if (parser.isSet(QStringLiteral("help"))) {
+        describe();
         parser.showHelp(Success);
+    }
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
     const QString engine = parser.value(engineOption);
@@ -282,3 +332,5 @@ int main(int argc, char* argv[])
     }
     return PrintTranslation(result.Translation);
 }
+
+} // namespace

@@ -135,6 +135,10 @@ void TestCli::translates_data()
     QTest::newRow("options beat settings") << QByteArray("[General]\nFromLang=fr\nToLang=zh-CN\n")
                                            << QStringList{QStringLiteral("--to"), QStringLiteral("ja")}
                                            << QByteArray("Salut") << prefix + "Salut&sl=fr&tl=ja HTTP/1.1";
+    QTest::newRow("three-letter code") << QByteArray()
+                                       << QStringList{QStringLiteral("--from"), QStringLiteral("haw"),
+                                                      QStringLiteral("--to"), QStringLiteral("zh-TW")}
+                                       << QByteArray("Aloha") << prefix + "Aloha&sl=haw&tl=zh-TW HTTP/1.1";
     QTest::newRow("long text goes as POST")
         << QByteArray() << QStringList{QStringLiteral("--to"), QStringLiteral("de")} << QByteArray(1960, 'a')
         << QByteArray("POST /translate_a/single HTTP/1.1");
@@ -192,6 +196,13 @@ void TestCli::usageErrors_data()
     QTest::newRow("code with query characters")
         << QByteArray() << QStringList{QStringLiteral("--to"), QStringLiteral("de&q=x"), QStringLiteral("Hi")}
         << 2 << QByteArray("parlino-translate: 'de&q=x' is not a language code\n");
+    for (const char* code :
+         {"d", "deut", "zh-", "zh-C", "zh-Hantx", "-CN", "zh-CN-x", "z1", "d\u00e9", "AUTO-"}) {
+        QTest::addRow("not a code: %s", code)
+            << QByteArray()
+            << QStringList{QStringLiteral("--to"), QString::fromUtf8(code), QStringLiteral("Hi")} << 2
+            << "parlino-translate: '" + QByteArray(code) + "' is not a language code\n";
+    }
     QTest::newRow("code with a final newline")
         << QByteArray() << QStringList{QStringLiteral("--to"), QStringLiteral("de\n"), QStringLiteral("Hi")}
         << 2 << QByteArray("parlino-translate: 'de\\n' is not a language code\n");
