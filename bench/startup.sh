@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Time from exec to parlino's window being mapped, and its memory 2 s later,
 # against a bare Qt Widgets program that shows an empty window of the same
-# size. Both run on their own Xvfb, interleaved in pairs; an X-event watcher
-# (bench/app/mapwatch.cpp) sees the map. Reported: medians, and the median of
-# the paired ratios.
+# size. A second reference, the same window with one label, shows what any
+# window that draws text pays before its map (Qt's font database over every
+# installed font, the first font loaded), which parlino cannot avoid either.
+# All run on their own Xvfb, interleaved in rounds whose order rotates; an
+# X-event watcher (bench/app/mapwatch.cpp) sees the map. Reported: medians,
+# and the medians of the ratios within each round.
 # Usage: bench/startup.sh [build dir] [parlino to measure]   (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,26 +37,34 @@ done
 rss_delay=${RSS_DELAY_MS:-2000}
 # Warm the file cache and parlino's cached TLS check.
 "$watch" 0 "$minimal" --stay >/dev/null
+"$watch" 0 "$minimal" --stay --text >/dev/null
 "$watch" 0 "$parlino" >/dev/null
 
 results=$scratch/results
 : >"$results"
 for i in $(seq "$pairs"); do
-  # Alternate which goes first, so neither always follows the other.
-  if ((i % 2)); then
-    b=$("$watch" "$rss_delay" "$minimal" --stay); o=$("$watch" "$rss_delay" "$parlino")
-  else
-    o=$("$watch" "$rss_delay" "$parlino"); b=$("$watch" "$rss_delay" "$minimal" --stay)
-  fi
-  echo "$b $o" >>"$results"
+  # Rotate the order, so that none always follows another.
+  declare -A got=()
+  for k in 0 1 2; do
+    case $(((i + k) % 3)) in
+    0) got[bare]=$("$watch" "$rss_delay" "$minimal" --stay) ;;
+    1) got[text]=$("$watch" "$rss_delay" "$minimal" --stay --text) ;;
+    2) got[parlino]=$("$watch" "$rss_delay" "$parlino") ;;
+    esac
+  done
+  echo "${got[bare]} ${got[text]} ${got[parlino]}" >>"$results"
 done
 python3 - "$results" <<'PY'
 import statistics, sys
 rows = [list(map(float, line.split())) for line in open(sys.argv[1]) if line.strip()]
-bt, br, ot, orss = zip(*rows)
+bt, br, tt, tr, ot, orss = zip(*rows)
 med = statistics.median
+def ratio(xs, ys):
+    return med([x / y for x, y in zip(xs, ys)])
 print(f"{'StartupBareWindowMappedBaseline':<40} {med(bt):12.1f} ms  (baseline)")
-print(f"{'StartupParlinoWindowMapped':<40} {med(ot):12.1f} ms  {med([o / b for o, b in zip(ot, bt)]):6.2f}x baseline  ({len(rows)} pairs)")
+print(f"{'StartupTextWindowMapped':<40} {med(tt):12.1f} ms  {ratio(tt, bt):6.2f}x baseline  (one label)")
+print(f"{'StartupParlinoWindowMapped':<40} {med(ot):12.1f} ms  {ratio(ot, bt):6.2f}x baseline  ({len(rows)} rounds; {ratio(ot, tt):.2f}x the text window)")
 print(f"{'RssBareWindow2sBaseline':<40} {med(br) / 1024:12.1f} MiB  (baseline)")
-print(f"{'RssParlinoWindow2s':<40} {med(orss) / 1024:12.1f} MiB  {med([o / b for o, b in zip(orss, br)]):6.2f}x baseline")
+print(f"{'RssTextWindow2s':<40} {med(tr) / 1024:12.1f} MiB  {ratio(tr, br):6.2f}x baseline")
+print(f"{'RssParlinoWindow2s':<40} {med(orss) / 1024:12.1f} MiB  {ratio(orss, br):6.2f}x baseline")
 PY
