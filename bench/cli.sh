@@ -6,6 +6,7 @@
 # loading Qt Core alone adds. Interleaved in rounds whose order rotates;
 # medians and the medians of the ratios within each round.
 # Usage: bench/cli.sh [build dir] [parlino-translate to measure]   (default build/release)
+# CLI_ROUNDS sets the number of rounds (61: a run is noisy next to its 25 ms).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -25,7 +26,7 @@ coproc SERVER { "$server"; }
 exec 3>&"${SERVER[1]}"
 read -r url <&"${SERVER[0]}"
 export PARLINO_SERVICE_URL=$url PARLINO_CA_FILE=$certs HOME=$scratch XDG_CONFIG_HOME=$scratch/config
-python3 - "$cli" "$url" "$certs" "${PAIRS:-21}" "$floor" <<'PY'
+python3 - "$cli" "$url" "$certs" "${CLI_ROUNDS:-61}" "$floor" <<'PY'
 import os, statistics, subprocess, sys, time
 cli, url, ca, pairs, floor = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
 ours = [cli, "--from", "en", "--to", "de", "Hello world"]

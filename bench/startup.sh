@@ -8,11 +8,12 @@
 # X-event watcher (bench/app/mapwatch.cpp) sees the map. Reported: medians,
 # and the medians of the ratios within each round.
 # Usage: bench/startup.sh [build dir] [parlino to measure]   (default build/release)
+# STARTUP_ROUNDS sets the number of rounds (15).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 parlino=${2:-$build/bin/parlino}
-pairs=${PAIRS:-15}
+pairs=${STARTUP_ROUNDS:-15}
 minimal=$build/bench/minimal_window
 watch=$build/bench/mapwatch
 for exe in "$parlino" "$minimal" "$watch"; do
