@@ -22,8 +22,8 @@ size_t Collect(char* data, size_t size, size_t count, void* answer)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QByteArray url = qgetenv("PARLINO_SERVICE_URL") +
-                           "/translate_a/single?client=gtx&sl=en&tl=de&dt=t&q=Hello%20world";
+    const QByteArray url =
+        qgetenv("PARLINO_SERVICE_URL") + "/translate_a/single?client=gtx&sl=en&tl=de&dt=t&q=Hello%20world";
     const QByteArray authority = qgetenv("PARLINO_CA_FILE");
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         return 1;
