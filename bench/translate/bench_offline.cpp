@@ -2,9 +2,9 @@
 // `apertium -u eng-spa` run directly on the same text in the same run, and the
 // same on one word, which shows how much of a run is start-up.
 
+#include "corebenchmain.h"
 #include "translate/offlineengine.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
@@ -95,9 +95,5 @@ BENCHMARK(BM_ApertiumDirectOneWord)->UseRealTime()->Unit(benchmark::kMillisecond
 int main(int argc, char** argv)
 {
     // The engine waits for its child in an event loop of the calling thread.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

@@ -4,9 +4,9 @@
 // loads libcurl and answers), each against the least such a step can cost:
 // reading a small file, and starting a process that does nothing.
 
+#include "corebenchmain.h"
 #include "translate/tlscheck.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -80,9 +80,5 @@ BENCHMARK(BM_TlsCheckCacheMiss)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }
