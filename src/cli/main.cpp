@@ -154,8 +154,6 @@ int ListOfflinePairs()
     return WriteOutput(out) ? Success : TranslationFailed;
 }
 
-int Run();
-
 #ifndef __has_feature
 #define __has_feature(feature) 0
 #endif
@@ -165,25 +163,7 @@ constexpr bool LeakChecked = true;
 constexpr bool LeakChecked = false;
 #endif
 
-} // namespace
-
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    const int code = Run();
-    // All output is out by now (standard output is closed after the
-    // translation); taking down Qt, libcurl and OpenSSL piece by piece would
-    // only keep the shell waiting. Sanitizer builds end the normal way, so
-    // that their leak check still runs.
-    if (!LeakChecked) {
-        std::fflush(nullptr);
-        std::_Exit(code);
-    }
-    return code;
-}
-
-namespace {
-
+// The whole run, given the application object; returns the exit status.
 int Run()
 {
     QCoreApplication::setApplicationName(QStringLiteral("parlino-translate"));
@@ -334,3 +314,18 @@ int Run()
 }
 
 } // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int code = Run();
+    // All output is out by now (standard output is closed after the
+    // translation); taking down Qt, libcurl and OpenSSL piece by piece would
+    // only keep the shell waiting. Sanitizer builds end the normal way, so
+    // that their leak check still runs.
+    if (!LeakChecked) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
+}
