@@ -9,8 +9,11 @@
 #include "app/links.h"
 #include "app/messagebox.h"
 #include "app/product.h"
+#include "app/translationrun.h"
 #include "app/trayicon.h"
-#include "lang/languagefonts.h"
+#include "app/windowlanguage.h"
+#include "app/windowsize.h"
+#include "app/windowtray.h"
 #include "lang/localizeoptions.h"
 #include "lang/uistrings.h"
 #include "panes/clipboard.h"
@@ -18,13 +21,11 @@
 #include "panes/paneedit.h"
 #include "panes/paneprint.h"
 #include "panes/panes.h"
-#include "settings/inifile.h"
 #include "settings/settings.h"
 #include "translate/fallback.h"
 #include "translate/httpclient.h"
 #include "translate/parse.h"
 #include "translate/proxy.h"
-#include "translate/translatejob.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,7 +40,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -55,7 +55,10 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
     resize(DesignClientSize());
     setMinimumSize(MinOuterSize - FrameAllowance);
     FClipboard = std::make_unique<TClipboardExchange>(MakeSystemClipboard());
+    FLanguage = std::make_unique<TWindowLanguage>(*this);
+    FRun = std::make_unique<TTranslationRun>(this, *FHttp);
     CoolTrayIcon1 = new TTrayIcon(pmHelp, this);
+    FTray = std::make_unique<TWindowTray>(*this, *CoolTrayIcon1);
     connect(CoolTrayIcon1, &TTrayIcon::Click, this, &TfrmMain::CoolTrayIcon1Click);
     connect(CoolTrayIcon1, &TTrayIcon::DblClick, this, &TfrmMain::CoolTrayIcon1DblClick);
     // A tray that goes away must not take the hidden window with it.
@@ -66,21 +69,7 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
     CoolTrayIcon1Startup(FShowMainForm);
 }
 
-TfrmMain::~TfrmMain()
-{
-    EndRunningJob();
-}
-
-void TfrmMain::EndRunningJob()
-{
-    if (!FJob)
-        return;
-    FHttp->Abort();
-    FOffline->Abort();
-    FJob->wait();
-    // Its deleteLater may never run once the event loop has stopped.
-    delete FJob.data();
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate()
 {
@@ -147,7 +136,7 @@ void TfrmMain::FormShow()
         }
     };
     step([this] { ReloadSettings(); });
-    step([this] { ApplyInterfaceLanguage(); });
+    step([this] { FLanguage->Apply(); });
     step([this] { ApplyProxySettings(*FHttp, Settings); });
     if (failure)
         std::rethrow_exception(failure);
@@ -161,25 +150,16 @@ void TfrmMain::FormActivate()
     if (FActivatePending)
         return;
     FActivatePending = true;
-    QTimer::singleShot(0, this, [this] {
-        FActivatePending = false;
-        if (Settings.AutoPaste)
-            FClipboard->AutoPaste(*E1);
-    });
+    QTimer::singleShot(0, this, Reported([this] {
+                           FActivatePending = false;
+                           if (Settings.AutoPaste)
+                               FClipboard->AutoPaste(*E1);
+                       }));
 }
 
 bool TfrmMain::FormCanResize(int& newWidth, int& newHeight) const
 {
-    // A refused proposal is dropped as a whole: the window keeps its current
-    // size except for the dimensions that were too small.
-    const bool narrow = newWidth < MinOuterSize.width();
-    const bool low = newHeight < MinOuterSize.height();
-    if (!narrow && !low)
-        return true;
-    const QSize current = OuterSize();
-    newWidth = narrow ? MinOuterSize.width() : current.width();
-    newHeight = low ? MinOuterSize.height() : current.height();
-    return false;
+    return FitOuterSize(MinOuterSize, OuterSize(), newWidth, newHeight);
 }
 
 void TfrmMain::SetOuterSize(int width, int height)
@@ -195,25 +175,15 @@ QSize TfrmMain::OuterSize() const
 
 void TfrmMain::FormResize()
 {
-    const int h = height() - pnlTop->height() - pnlBottom->height() - Bar->height();
-    const int half = h / 2;
+    const int half = HalfHeight(height(), pnlTop->height(), pnlBottom->height(), Bar->height());
     pnlFrom->resize(pnlFrom->width(), half);
     pnlTo->resize(pnlTo->width(), half);
     FClientLayout->Realign();
 }
 
-bool TfrmMain::CanHideToTray() const
-{
-    return CoolTrayIcon1 && CoolTrayIcon1->Available();
-}
-
 bool TfrmMain::FormCloseQuery()
 {
-    if (!FCloseToTray || FShuttingDown || !CanHideToTray())
-        return true;
-    HideToTray();
-    CoolTrayIcon1->Show();
-    return false;
+    return FTray->CloseQuery(FCloseToTray, FShuttingDown);
 }
 
 void TfrmMain::SessionEnding()
@@ -221,28 +191,16 @@ void TfrmMain::SessionEnding()
     FShuttingDown = true;
 }
 
-void TfrmMain::HideToTray()
-{
-    hide();
-    CoolTrayIcon1->WatchForLoss(true);
-}
-
 void TfrmMain::RestoreFromTray()
 {
-    CoolTrayIcon1->WatchForLoss(false);
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    // Also brings forward a window that is shown but behind others.
-    raise();
-    activateWindow();
+    FTray->Restore();
 }
 
 void TfrmMain::CoolTrayIcon1Startup(bool& ShowMainForm)
 {
     Settings.Minimize = MinimizeAfterStartup(Settings.IniPath);
     // Without a tray a hidden window could never be reached again.
-    ShowMainForm = !Settings.Minimize || !CanHideToTray();
+    ShowMainForm = !Settings.Minimize || !FTray->CanHide();
     if (ShowMainForm) {
         E1->setFocus();
         return;
@@ -332,178 +290,37 @@ void TfrmMain::btnSwapClick()
     const QString result = PaneText(*E2);
     ShowTextInPane(*E2, source);
     ShowTextInPane(*E1, result);
-
-    const QString from = SelectedLanguageCode(cmbFromLang);
-    const QString to = SelectedLanguageCode(cmbToLang);
-    if (!to.isEmpty())
-        SelectByCode(cmbFromLang, to);
-    // The target list has no "auto": then both sides show the same language.
-    if (!from.isEmpty() && from != QLatin1String("auto"))
-        SelectByCode(cmbToLang, from);
-}
-
-void TfrmMain::ClearLanguageSelectors()
-{
-    cmbFromLang->clear();
-    cmbToLang->clear();
-}
-
-void TfrmMain::AddLanguageEntry(const QString& code, const QString& name)
-{
-    cmbFromLang->addItem(name, code);
-    if (code != QLatin1String("auto"))
-        cmbToLang->addItem(name, code);
-}
-
-void TfrmMain::RestoreLanguageSelection()
-{
-    if (Settings.FromLang.isEmpty()) {
-        Settings.FromLang = QStringLiteral("auto");
-        FDefaultsToStore.append(TSettingKey::FromLang);
-    }
-    if (Settings.ToLang.isEmpty()) {
-        Settings.ToLang = SystemLocaleCode();
-        FDefaultsToStore.append(TSettingKey::ToLang);
-    }
-    SelectByCode(cmbFromLang, Settings.FromLang);
-    SelectByCode(cmbToLang, Settings.ToLang);
+    FLanguage->Swap();
 }
 
 void TfrmMain::SelectByCode(QComboBox* selector, const QString& code)
 {
-    // Codes compare exactly, letter case included; no match selects nothing.
-    selector->setCurrentIndex(
-        selector->findData(code, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    TWindowLanguage::SelectByCode(selector, code);
 }
 
 QString TfrmMain::SelectedLanguageCode(const QComboBox* selector)
 {
-    return selector->currentIndex() < 0 ? QString() : selector->currentData().toString();
-}
-
-bool TfrmMain::SelectFallbackTarget()
-{
-    if (cmbToLang->currentIndex() < 0)
-        SelectByCode(cmbToLang, SystemLanguageCode());
-    return cmbToLang->currentIndex() >= 0;
+    return TWindowLanguage::SelectedCode(selector);
 }
 
 void TfrmMain::ApplyInterfaceLanguage()
 {
-    // The defaults for empty keys are stored together at the end, in one
-    // write, after the window shows them: a settings file that cannot be
-    // written then leaves a working window and one error report.
-    FDefaultsToStore.clear();
-    if (Settings.DisplayLanguageCode.isEmpty()) {
-        Settings.DisplayLanguageCode = QStringLiteral("en");
-        FDefaultsToStore.append(TSettingKey::DisplayLanguageCode);
-    }
-    ClearLanguageSelectors();
-    QString shown = Settings.DisplayLanguageCode;
-    LanguageBlock block = ReadLanguageBlock(shown.toLatin1());
-    // A stored code without a block (a hand edit, a language since removed)
-    // shows English for this run; the stored value stays for the user to fix.
-    if (block.isEmpty()) {
-        shown = QStringLiteral("en");
-        block = ReadLanguageBlock("en");
-    }
-    // Before the texts, so that the labels fit them in the right font.
-    ApplyInterfaceFonts(shown);
-    for (const LanguageItem& item : std::as_const(block)) {
-        if (const std::optional<InterfaceTextId> id = InterfaceTextIdFromName(item.id))
-            ApplyInterfaceText(*id, item.text);
-        else
-            AddLanguageEntry(QString::fromLatin1(item.id), item.text);
-    }
-    ArrangeLanguageRow();
-    RestoreLanguageSelection();
-    const QList<TSettingKey> defaults = std::exchange(FDefaultsToStore, {});
-    WriteSettings(Settings.IniPath, Settings, std::span<const TSettingKey>(defaults));
-}
-
-void TfrmMain::ApplyInterfaceFonts(const QString& languageCode)
-{
-    SetInterfaceFontLanguage(languageCode);
-    setFont(WithLanguageFonts(font(), languageCode));
-    SetPaneLanguage(*E1, languageCode);
-}
-
-void TfrmMain::ApplyInterfaceText(InterfaceTextId id, const QString& text)
-{
-    UiStrings[id] = text;
-    // The language-row labels take the width of their text; the Help label
-    // grows to the left from its right edge.
-    auto fitLabel = [&text](QLabel* label, bool keepRight) {
-        label->setText(text);
-        const int width = label->sizeHint().width();
-        QRect g = label->geometry();
-        if (keepRight)
-            g.setLeft(g.right() + 1 - width);
-        else
-            g.setWidth(width);
-        label->setGeometry(g);
-    };
-    switch (id) {
-    case InterfaceTextId::Source:
-        fitLabel(labFrom, false);
-        break;
-    case InterfaceTextId::Target:
-        fitLabel(labTo, false);
-        break;
-    case InterfaceTextId::Help:
-        fitLabel(labHelp, true);
-        break;
-    case InterfaceTextId::Trans:
-        btnTrans->setText(text);
-        break;
-    case InterfaceTextId::Open:
-        miOpen->setText(text);
-        break;
-    case InterfaceTextId::Options:
-        miOptions->setText(text);
-        break;
-    case InterfaceTextId::About:
-        miAbout->setText(text);
-        break;
-    case InterfaceTextId::Close:
-        miClose->setText(text);
-        break;
-    case InterfaceTextId::Contactus:
-        miContactUs->setText(text);
-        break;
-    case InterfaceTextId::Visithome:
-        miWebSite->setText(text);
-        break;
-    default:
-        break;
-    }
+    FLanguage->Apply();
 }
 
 void TfrmMain::ArrangeLanguageRow()
 {
-    const int x = std::max(labFrom->x() + labFrom->width() + 10, labTo->x() + labTo->width() + 10);
-    cmbFromLang->move(x, cmbFromLang->y());
-    cmbToLang->move(x, cmbToLang->y());
-    btnSwap->move(cmbToLang->x() + cmbToLang->width() + 10, btnSwap->y());
-    ImgLoad->move(btnSwap->x() + btnSwap->width() + 20, ImgLoad->y());
-    imgHelp->move(labHelp->x() - 20, imgHelp->y());
+    FLanguage->ArrangeLanguageRow();
 }
 
 void TfrmMain::StartTranslation()
 {
-    // A stored code that names no language leaves a selector empty: detect
-    // the source, and take the system language as the target if there is one.
-    if (cmbFromLang->currentIndex() < 0)
-        SelectByCode(cmbFromLang, QStringLiteral("auto"));
-    if (!SelectFallbackTarget()) {
+    if (!FLanguage->CompletePair()) {
         ShowResultMessage(QStringLiteral("Please choose the language to translate into."));
         cmbToLang->setFocus();
         return;
     }
-
-    Settings.FromLang = SelectedLanguageCode(cmbFromLang);
-    Settings.ToLang = SelectedLanguageCode(cmbToLang);
-    RememberLanguagePair();
+    FLanguage->RememberPair();
 
     FSourceText = SelectedPaneText(*E1);
     if (FSourceText.isEmpty())
@@ -516,27 +333,13 @@ void TfrmMain::StartTranslation()
     FHttp->PrepareRequestHeaders();
     FBusy->Start(QStringLiteral("fountain"));
     btnTrans->setEnabled(false);
-    ResultBuffer = std::make_unique<QByteArray>();
-    FOfflineOutcome = std::make_unique<TOfflineFallback>();
-    FOfflineOutcome->Engine = Settings.OfflineFallback ? FOffline.get() : nullptr;
-    FJob = new TMyThread(this, FHttp.get(), FSourceText, Settings.FromLang, Settings.ToLang,
-                         ResultBuffer.get(), Settings.ServiceBaseUrl, FOfflineOutcome.get());
+    FRun->Start(FSourceText, Settings.FromLang, Settings.ToLang, Settings.ServiceBaseUrl,
+                Settings.OfflineFallback);
 }
 
-void TfrmMain::RememberLanguagePair()
+bool TfrmMain::Translating() const
 {
-    // Remembering the pair is a convenience: a settings file that cannot be
-    // written must not stop the translation. Said once per run, in the status
-    // bar, so it does not nag at every press.
-    try {
-        WriteSettings(Settings.IniPath, Settings, {TSettingKey::FromLang, TSettingKey::ToLang});
-    } catch (const std::runtime_error& error) {
-        if (!FPairWriteReported) {
-            FPairWriteReported = true;
-            Bar->showMessage(QString::fromUtf8(error.what()) +
-                             QStringLiteral(". The language pair will not be remembered."));
-        }
-    }
+    return FRun->Running();
 }
 
 void TfrmMain::EndJobOnWindow()
@@ -545,28 +348,24 @@ void TfrmMain::EndJobOnWindow()
     FBusy->Stop();
 }
 
-TParseResult TfrmMain::TakeResult()
+TParseResult TfrmMain::TakeResult(const TJobEvent& event)
 {
-    const std::unique_ptr<QByteArray> buffer = std::move(ResultBuffer);
-    const std::unique_ptr<TOfflineFallback> offline = std::move(FOfflineOutcome);
+    const TJobOutcome outcome = TTranslationRun::Read(event);
     // The note on an earlier offline result must not stay beside this one.
     if (Bar->currentMessage().startsWith(OfflineNotice(QString())))
         Bar->clearMessage();
-    if (buffer && offline && offline->Used) {
-        Bar->showMessage(OfflineNotice(offline->Reason));
-        return TParseResult{DecodeResultBuffer(*buffer), QString()};
-    }
-    // The same as decoding the bytes first, without the round trip.
-    return ParseTranslationBytes(buffer ? *buffer : QByteArray());
+    if (!outcome.Notice.isEmpty())
+        Bar->showMessage(outcome.Notice);
+    return outcome.Result;
 }
 
-void TfrmMain::WMTranslateDone()
+void TfrmMain::WMTranslateDone(const TJobEvent& event)
 {
     TParseResult result;
     {
         // Whatever showing the outcome does, the window is ready again.
         const auto end = qScopeGuard([this] { EndJobOnWindow(); });
-        result = TakeResult();
+        result = TakeResult(event);
         if (!result.Error.isEmpty())
             ShowResultMessage(result.Error);
         else
@@ -576,11 +375,11 @@ void TfrmMain::WMTranslateDone()
     E2->setFocus();
 }
 
-void TfrmMain::WMTranslateFailed()
+void TfrmMain::WMTranslateFailed(const TJobEvent& event)
 {
     {
         const auto end = qScopeGuard([this] { EndJobOnWindow(); });
-        ShowResultMessage(TakeResult().Error);
+        ShowResultMessage(TakeResult(event).Error);
     }
     E2->setFocus();
 }
@@ -659,7 +458,7 @@ void TfrmMain::miOptionsClick()
     try {
         ReloadSettings();
         ApplyProxySettings(*FHttp, Settings);
-        ApplyInterfaceLanguage();
+        FLanguage->Apply();
     } catch (const std::exception& error) {
         ShowErrorReport(QString::fromUtf8(error.what()));
     }
@@ -689,12 +488,13 @@ void TfrmMain::miCloseClick()
 
 bool TfrmMain::event(QEvent* event)
 {
+    // Reported here: an error must not unwind through Qt's event delivery.
     if (event->type() == WM_TRANSLATE_DONE) {
-        WMTranslateDone();
+        Reported([this, event] { WMTranslateDone(*static_cast<TJobEvent*>(event)); })();
         return true;
     }
     if (event->type() == WM_TRANSLATE_FAILED) {
-        WMTranslateFailed();
+        Reported([this, event] { WMTranslateFailed(*static_cast<TJobEvent*>(event)); })();
         return true;
     }
     // The activation that follows the close of one of the program's own
@@ -735,14 +535,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 void TfrmMain::changeEvent(QEvent* event)
 {
     TfrmRoot::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !isMinimized() || !CanHideToTray())
-        return;
-    // Hidden once the minimize itself is done: window managers lose track of
-    // a window unmapped in the middle of it. Without a tray it stays minimized.
-    QTimer::singleShot(0, this, [this] {
-        if (isMinimized() && isVisible() && CanHideToTray())
-            HideToTray();
-    });
+    if (event->type() == QEvent::WindowStateChange)
+        FTray->StateChanged();
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event)

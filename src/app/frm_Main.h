@@ -1,13 +1,9 @@
 #pragma once
 
 #include "app/frm_Root.h"
-#include "lang/langresource.h"
-#include "settings/settings.h"
 #include "translate/httpclient.h"
-#include "translate/offlineengine.h"
 #include "translate/parse.h"
 
-#include <QPointer>
 #include <QSize>
 #include <cstdint>
 #include <memory>
@@ -15,8 +11,10 @@
 class QAction;
 class QComboBox;
 class TBusyAnimation;
-class TMyThread;
-struct TOfflineFallback;
+class TJobEvent;
+class TTranslationRun;
+class TWindowLanguage;
+class TWindowTray;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -57,6 +55,12 @@ public:
     // the session.
     bool CloseToTray() const { return FCloseToTray; }
     bool ShuttingDown() const { return FShuttingDown; }
+    // The session is ending: closing is allowed from now on.
+    void SessionEnding();
+
+    // The start-up decision, made while the window is built: false keeps the
+    // window hidden with the tray icon only.
+    bool ShowMainForm() const { return FShowMainForm; }
 
     // The pane with number `number`: 0 E1, 1 E2.
     TPaneEdit* Pane(int number) const;
@@ -68,80 +72,25 @@ public:
     void SetOuterSize(int width, int height);
     QSize OuterSize() const;
 
-    void FormCreate();
-    // Settings from the file, then the font they name on both panes.
-    void ReloadSettings();
-    void ApplyPaneFont(std::int32_t fontSize);
-    void FormShow();
     void FormActivate();
-    void FormResize();
-    bool FormCloseQuery();
-    // The session is ending: closing is allowed from now on.
-    void SessionEnding();
-    void HideToTray();
-    void RestoreFromTray();
-
-    // The start-up decision, made while the window is built: false keeps the
-    // window hidden with the tray icon only.
-    void CoolTrayIcon1Startup(bool& ShowMainForm);
-    bool ShowMainForm() const { return FShowMainForm; }
-    void CoolTrayIcon1Click();
-    void CoolTrayIcon1DblClick();
 
     // Clipboard exchange; tests put a clipboard of their own in place.
     const QString& OwnClipboardText() const;
     void SetClipboard(std::unique_ptr<IClipboard> clipboard);
 
     // Language selectors: each item shows a name and carries its code.
-    void ClearLanguageSelectors();
-    void AddLanguageEntry(const QString& code, const QString& name);
-    void RestoreLanguageSelection();
     static void SelectByCode(QComboBox* selector, const QString& code);
     // Empty when the selector has no selected item.
     static QString SelectedLanguageCode(const QComboBox* selector);
 
     // Interface language: texts, selectors and the language row.
     void ApplyInterfaceLanguage();
-    // Fonts that show the interface language's glyph forms (Chinese).
-    void ApplyInterfaceFonts(const QString& languageCode);
-    void ApplyInterfaceText(InterfaceTextId id, const QString& text);
     void ArrangeLanguageRow();
 
-    // The translation job.
-    void StartTranslation();
-    // The Translate button back and the animation stopped, after any outcome.
-    void EndJobOnWindow();
-    // Reads and destroys the job's buffer.
-    TParseResult TakeResult();
-    void WMTranslateDone();
-    void WMTranslateFailed();
-    void AutoCopyResult(const QString& translation);
     // Whether a job is under way.
-    bool Translating() const { return !FJob.isNull(); }
-
+    bool Translating() const;
     // The source text of the job being started, and afterwards of the last one.
     const QString& SourceText() const { return FSourceText; }
-
-    void E1ContextPopup(TPaneEdit* pane, const QPoint& pos);
-    void btnClearClick(QObject* sender);
-    void Clear1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void btnTransClick();
-    void btnSwapClick();
-    void btnOpenClick();
-    void btnSaveClick(QObject* sender);
-    void btnCopyClick(QObject* sender);
-    void btnPasteClick(QObject* sender);
-    void btnPrintClick();
-    void labHelpClick(QWidget* sender);
-    void miOpenClick();
-    void miOptionsClick();
-    void miWebSiteClick();
-    void miContactUsClick();
-    void miAboutClick();
-    void miCloseClick();
 
     QWidget* pnlTop = nullptr;
     QLabel* TntImage1 = nullptr;
@@ -234,26 +183,58 @@ private:
     void BuildMenus();
     QToolButton* AddToolButton(QWidget* row, const char* name, QPoint pos, const QString& hint,
                                const QString& art, int tag);
-    bool CanHideToTray() const;
 
-    // Ends a running job and waits for its thread; the job uses the client
-    // and the buffer that the window owns.
-    void EndRunningJob();
-    // Stores the selected pair; a failed write is reported once and does not
-    // stop the translation.
-    void RememberLanguagePair();
-    // The target when the stored code selected nothing: the system language.
-    bool SelectFallbackTarget();
+    void FormCreate();
+    // Settings from the file, then the font they name on both panes.
+    void ReloadSettings();
+    void ApplyPaneFont(std::int32_t fontSize);
+    void FormShow();
+    void FormResize();
+    bool FormCloseQuery();
+    void RestoreFromTray();
+    void CoolTrayIcon1Startup(bool& ShowMainForm);
+    void CoolTrayIcon1Click();
+    void CoolTrayIcon1DblClick();
+
+    // The translation job.
+    void StartTranslation();
+    // The Translate button back and the animation stopped, after any outcome.
+    void EndJobOnWindow();
+    // The outcome the event carries; the status bar says how it came about.
+    TParseResult TakeResult(const TJobEvent& event);
+    void WMTranslateDone(const TJobEvent& event);
+    void WMTranslateFailed(const TJobEvent& event);
+    void AutoCopyResult(const QString& translation);
+
+    void E1ContextPopup(TPaneEdit* pane, const QPoint& pos);
+    void btnClearClick(QObject* sender);
+    void Clear1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void btnTransClick();
+    void btnSwapClick();
+    void btnOpenClick();
+    void btnSaveClick(QObject* sender);
+    void btnCopyClick(QObject* sender);
+    void btnPasteClick(QObject* sender);
+    void btnPrintClick();
+    void labHelpClick(QWidget* sender);
+    void miOpenClick();
+    void miOptionsClick();
+    void miWebSiteClick();
+    void miContactUsClick();
+    void miAboutClick();
+    void miCloseClick();
 
     std::unique_ptr<IHttpClient> FHttp;
     TAlignLayout* FClientLayout = nullptr;
-    // Filled by the running job's worker only; read once the job has ended.
-    std::unique_ptr<QByteArray> ResultBuffer;
-    // Apertium for a job the service cannot take, and what the job did.
-    std::unique_ptr<TOfflineEngine> FOffline = std::make_unique<TOfflineEngine>();
-    std::unique_ptr<TOfflineFallback> FOfflineOutcome;
-    QPointer<TMyThread> FJob;
     std::unique_ptr<TBusyAnimation> FBusy;
+    std::unique_ptr<TWindowLanguage> FLanguage;
+    std::unique_ptr<TWindowTray> FTray;
+    // Declared after the client, so that a running job ends before the
+    // client goes away.
+    std::unique_ptr<TTranslationRun> FRun;
     QString FSourceText;
     bool FCloseToTray = false;
     bool FShuttingDown = false;
@@ -263,7 +244,4 @@ private:
     // see event() and FormActivate.
     bool FBackFromDialog = false;
     bool FActivatePending = false;
-    bool FPairWriteReported = false;
-    // Keys that took their default during ApplyInterfaceLanguage.
-    QList<TSettingKey> FDefaultsToStore;
 };

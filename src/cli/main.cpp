@@ -275,29 +275,26 @@ int Run()
         }
     }
 
-    QByteArray buffer;
-    QString offlineFailure;
+    TFetchOutcome outcome;
     try {
         THttpClient http;
         ApplyProxySettings(http, params);
         http.PrepareRequestHeaders();
-        buffer = TOnlineEngine(http, DefaultServiceBaseUrl()).FetchAnswer(text, from, to);
-    } catch (const THttpError& e) {
-        buffer = QByteArray(e.what());
+        TOnlineEngine online(http, DefaultServiceBaseUrl());
         // The window's rule, its setting included.
-        if (engine == QLatin1String("auto") && params.OfflineFallback && FallsBack(e)) {
-            try {
-                const QString translation = offline.Translate(text, from, to);
-                PrintError(OfflineNotice(FallbackReason(e)));
-                return PrintTranslation(translation);
-            } catch (const std::exception& offlineError) {
-                offlineFailure = QString::fromUtf8(offlineError.what());
-            }
-        }
+        const bool fallBack = engine == QLatin1String("auto") && params.OfflineFallback;
+        outcome = FetchWithFallback(online, fallBack ? &offline : nullptr, text, from, to);
     } catch (const std::exception& e) {
         PrintError(QString::fromUtf8(e.what()));
         return TranslationFailed;
     }
+    if (outcome.Offline) {
+        PrintError(OfflineNotice(FallbackReason(*outcome.ServiceFailure)));
+        return PrintTranslation(*outcome.Offline);
+    }
+    const QByteArray buffer =
+        outcome.ServiceFailure ? QByteArray(outcome.ServiceFailure->what()) : outcome.Answer;
+    const QString& offlineFailure = outcome.OfflineFailure;
 
     const TParseResult result = ParseTranslationBytes(buffer);
     if (!result.Error.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "translate/fallback.h"
 
+#include "translate/engine.h"
+#include "translate/onlineengine.h"
 #include "translate/parse.h"
 
 #include <QRegularExpression>
@@ -76,4 +78,26 @@ QString FallbackReason(const THttpError& error)
 QString OfflineNotice(const QString& reason)
 {
     return QStringLiteral("Offline translation (Apertium): ") + reason;
+}
+
+TFetchOutcome FetchWithFallback(TOnlineEngine& online, ITranslateEngine* offline, const QString& text,
+                                const QString& sourceLang, const QString& targetLang)
+{
+    TFetchOutcome outcome;
+    try {
+        outcome.Answer = online.FetchAnswer(text, sourceLang, targetLang);
+        return outcome;
+    } catch (const THttpError& failure) {
+        outcome.ServiceFailure = failure;
+    }
+    if (!offline || !FallsBack(*outcome.ServiceFailure))
+        return outcome;
+    try {
+        outcome.Offline = offline->Translate(text, sourceLang, targetLang);
+    } catch (const std::exception& e) {
+        // No pair, no Apertium, or it failed: the service's failure is what
+        // the user needs to hear about.
+        outcome.OfflineFailure = QString::fromUtf8(e.what());
+    }
+    return outcome;
 }

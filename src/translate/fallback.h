@@ -2,7 +2,12 @@
 
 #include "translate/httpclient.h"
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
+
+class ITranslateEngine;
+class TOnlineEngine;
 
 // What kept the service from translating, as far as doing without it goes.
 enum class TServiceFailure
@@ -33,3 +38,23 @@ QString FallbackReason(const THttpError& error);
 
 // What the status bar and the command-line tool say about an offline result.
 QString OfflineNotice(const QString& reason);
+
+// What one request came to: the service's answer, or its failure and what
+// the offline engine made of the text instead.
+struct TFetchOutcome
+{
+    // The service's answer as it came, unread; empty when it failed.
+    QByteArray Answer;
+    // Set when the service could not be used.
+    std::optional<THttpError> ServiceFailure;
+    // The offline translation, when the service failed in a way that falls
+    // back and the offline engine could take the text.
+    std::optional<QString> Offline;
+    // Why the offline engine could not help, when it was asked.
+    QString OfflineFailure;
+};
+
+// The service first; for a failure that falls back, `offline` (none turns
+// falling back off). Errors other than the service's own propagate.
+TFetchOutcome FetchWithFallback(TOnlineEngine& online, ITranslateEngine* offline, const QString& text,
+                                const QString& sourceLang, const QString& targetLang);

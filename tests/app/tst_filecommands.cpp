@@ -113,7 +113,7 @@ void TestFileCommands::openTwiceAppendsTwice()
 void TestFileCommands::openTabLine()
 {
     AnswerDialogs(WriteFile(QStringLiteral("tab.txt"), "a\tb"));
-    FWindow->btnOpenClick();
+    FWindow->btnOpen->click();
     // One line on screen; the tab is an item of its own without text.
     QCOMPARE(FWindow->E1->document()->blockCount(), 1);
     QCOMPARE(FWindow->E1->toPlainText(), QStringLiteral("a\tb"));
@@ -125,7 +125,7 @@ void TestFileCommands::openAfterPlacedText()
     // The file's text must not take the format of the text placed before it.
     ShowTextInPane(*FWindow->E1, QStringLiteral("x\ty"));
     AnswerDialogs(WriteFile(QStringLiteral("after.txt"), "a\tb"));
-    FWindow->btnOpenClick();
+    FWindow->btnOpen->click();
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("x\ty\r\na\r\n\r\nb"));
 }
 
@@ -133,7 +133,7 @@ void TestFileCommands::openCancelledChangesNothing()
 {
     ShowTextInPane(*FWindow->E1, QStringLiteral("keep"));
     AnswerDialogs(QString());
-    FWindow->btnOpenClick();
+    FWindow->btnOpen->click();
     QCOMPARE(FDialogs, 1);
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("keep"));
 }
@@ -157,7 +157,7 @@ void TestFileCommands::openIsOneUndoStep()
     FWindow->E1->setFocus();
     QTest::keyClicks(FWindow->E1, QStringLiteral("typed"));
     AnswerDialogs(WriteFile(QStringLiteral("undo.txt"), "one\ntwo\nthree"));
-    FWindow->btnOpenClick();
+    FWindow->btnOpen->click();
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("typed\r\none\r\ntwo\r\nthree"));
     FWindow->E1->undo();
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("typed"));
@@ -187,7 +187,7 @@ void TestFileCommands::dialogsAreSetUp()
         return QString();
     });
     ShowTextInPane(*FWindow->E1, QStringLiteral("text"));
-    FWindow->btnOpenClick();
+    FWindow->btnOpen->click();
     QTest::mouseClick(FWindow->btnSave, Qt::LeftButton);
     QCOMPARE(seen, (QStringList{QStringLiteral("dgOpen"), QStringLiteral("dgSave")}));
 }
@@ -281,8 +281,8 @@ void TestFileCommands::savedTextOpensUnchanged()
     ShowTextInPane(*FWindow->E2, text);
     const QString path = FDir.filePath(QStringLiteral("round.txt"));
     AnswerDialogs(path);
-    FWindow->btnSaveClick(FWindow->btnSave2);
-    FWindow->btnOpenClick();
+    FWindow->btnSave2->click();
+    FWindow->btnOpen->click();
     QCOMPARE(PaneText(*FWindow->E1), text);
 }
 

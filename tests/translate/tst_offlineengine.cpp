@@ -3,7 +3,7 @@
 #include "translate/fallback.h"
 #include "translate/offlineengine.h"
 #include "translate/parse.h"
-#include "translate/translatejob.h"
+#include "translate/translationworker.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -202,8 +202,8 @@ void TestOfflineEngine::jobFallsBack_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QByteArray>("buffer");
 
-    const int done = WM_TRANSLATE_DONE;
-    const int failed = WM_TRANSLATE_FAILED;
+    const int done = TJobReceiver::Done;
+    const int failed = TJobReceiver::Failed;
     const QByteArray noHost = "Could not resolve host: translate.googleapis.com";
     const QByteArray none;
     const QByteArray offline = "ES:Hello";
@@ -270,17 +270,15 @@ void TestOfflineEngine::jobFallsBack()
         apertium = std::make_unique<TFakeApertium>(behaviour);
     TScriptedHttpClient http(failure, unreachable, answer);
     TOfflineEngine engine;
-    TOfflineFallback offline;
-    offline.Engine = fallbackOn ? &engine : nullptr;
     TJobReceiver window;
-    QByteArray result;
-    QPointer<TMyThread> job =
-        new TMyThread(&window, &http, u"Hello"_s, from, to, &result, u"https://127.0.0.1:1"_s, &offline);
+    QPointer<TTranslationWorker> job =
+        window.Start(http, u"Hello"_s, from, to, u"https://127.0.0.1:1"_s, fallbackOn ? &engine : nullptr);
     QTRY_COMPARE(window.FEvents, QList<int>{event});
     qputenv("PATH", path);
-    QCOMPARE(result, buffer);
-    QCOMPARE(offline.Used, !reason.isEmpty());
-    QCOMPARE(offline.Reason, reason);
+    const TJobResult result = window.FResults.value(0);
+    QCOMPARE(result.Buffer, buffer);
+    QCOMPARE(result.Offline, !reason.isEmpty());
+    QCOMPARE(result.Offline ? FallbackReason(*result.ServiceFailure) : QString(), reason);
     // Apertium runs only for a failure that falls back, with a pair for the
     // languages.
     if (apertium)

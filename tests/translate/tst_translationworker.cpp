@@ -1,12 +1,12 @@
 #include "jobreceiver.h"
 #include "testserver.h"
 #include "translate/parse.h"
-#include "translate/translatejob.h"
+#include "translate/translationworker.h"
 
 #include <QPointer>
 #include <QTest>
 
-class TestTranslateJob : public QObject
+class TestTranslationWorker : public QObject
 {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ private slots:
     void abortEndsAJobThatWaitsForever();
 };
 
-void TestTranslateJob::outcomes_data()
+void TestTranslationWorker::outcomes_data()
 {
     QTest::addColumn<TReply>("reply");
     QTest::addColumn<QString>("text");
@@ -26,19 +26,19 @@ void TestTranslateJob::outcomes_data()
     QTest::addColumn<QByteArray>("requestLine");
 
     QTest::newRow("done") << TReply::Json(R"([[["Hallo"]]])") << QStringLiteral("Hello")
-                          << int(WM_TRANSLATE_DONE) << QByteArray(R"([[["Hallo"]]])")
+                          << int(TJobReceiver::Done) << QByteArray(R"([[["Hallo"]]])")
                           << QByteArray(
                                  "GET /translate_a/single?client=gtx&dt=t&q=Hello&sl=en&tl=de HTTP/1.1");
     QTest::newRow("long text as POST")
-        << TReply::Json("[[]]") << QString(2000, QLatin1Char('a')) << int(WM_TRANSLATE_DONE)
+        << TReply::Json("[[]]") << QString(2000, QLatin1Char('a')) << int(TJobReceiver::Done)
         << QByteArray("[[]]") << QByteArray("POST /translate_a/single HTTP/1.1");
     QTest::newRow("403") << TReply::Status("HTTP/1.1 403 Forbidden", "denied") << QStringLiteral("Hello")
-                         << int(WM_TRANSLATE_FAILED) << QByteArray("HTTP/1.1 403 Forbidden")
+                         << int(TJobReceiver::Failed) << QByteArray("HTTP/1.1 403 Forbidden")
                          << QByteArray(
                                 "GET /translate_a/single?client=gtx&dt=t&q=Hello&sl=en&tl=de HTTP/1.1");
 }
 
-void TestTranslateJob::outcomes()
+void TestTranslationWorker::outcomes()
 {
     QFETCH(TReply, reply);
     QFETCH(QString, text);
@@ -51,32 +51,30 @@ void TestTranslateJob::outcomes()
     THttpClient http;
     http.PrepareRequestHeaders();
     TJobReceiver window;
-    QByteArray result;
-    QPointer<TMyThread> job = new TMyThread(&window, &http, text, QStringLiteral("en"), QStringLiteral("de"),
-                                            &result, server.BaseUrl());
+    QPointer<TTranslationWorker> job =
+        window.Start(http, text, QStringLiteral("en"), QStringLiteral("de"), server.BaseUrl());
     QTRY_COMPARE(window.FEvents, QList<int>{event});
-    QCOMPARE(result, buffer);
+    QCOMPARE(window.FResults.value(0).Buffer, buffer);
     QCOMPARE(server.Requests().value(0).RequestLine, requestLine);
     // The worker frees itself once its body has returned.
     QTRY_VERIFY(job.isNull());
 }
 
-void TestTranslateJob::abortEndsAJobThatWaitsForever()
+void TestTranslationWorker::abortEndsAJobThatWaitsForever()
 {
     TTestHttpsServer server;
     server.AnswerAlways(TReply::Silent());
     THttpClient http;
     http.PrepareRequestHeaders();
     TJobReceiver window;
-    QByteArray result;
-    QPointer<TMyThread> job = new TMyThread(&window, &http, QStringLiteral("Hi"), QStringLiteral("en"),
-                                            QStringLiteral("de"), &result, server.BaseUrl());
+    QPointer<TTranslationWorker> job = window.Start(http, QStringLiteral("Hi"), QStringLiteral("en"),
+                                                    QStringLiteral("de"), server.BaseUrl());
     QTRY_VERIFY(!server.Requests().isEmpty());
     http.Abort();
     QVERIFY(job->wait(10'000));
-    QTRY_COMPARE(window.FEvents, QList<int>{WM_TRANSLATE_FAILED});
-    QVERIFY(!result.isEmpty());
+    QTRY_COMPARE(window.FEvents, QList<int>{TJobReceiver::Failed});
+    QVERIFY(!window.FResults.value(0).Buffer.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestTranslateJob)
-#include "tst_translatejob.moc"
+QTEST_GUILESS_MAIN(TestTranslationWorker)
+#include "tst_translationworker.moc"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "lang/langresource.h"
+#include "settings/settings.h"
+
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class TfrmMain;
+
+// The interface language on the main window: its texts and fonts, the
+// language row, and the two language selectors with the remembered pair.
+class TWindowLanguage final
+{
+public:
+    explicit TWindowLanguage(TfrmMain& wnd) : FWnd(wnd) {}
+
+    // Texts, selectors and the language row in Settings.DisplayLanguageCode;
+    // keys that take their default here are stored together, in one write.
+    void Apply();
+    void ArrangeLanguageRow();
+
+    // Before a translation: an empty source selector detects the language, an
+    // empty target takes the system language. False when there is no target.
+    bool CompletePair();
+    // Stores the selected pair; a failed write is reported once, in the
+    // status bar, and does not stop the translation.
+    void RememberPair();
+    // Exchanges the two selected languages.
+    void Swap();
+
+    static void SelectByCode(QComboBox* selector, const QString& code);
+    // Empty when the selector has no selected item.
+    static QString SelectedCode(const QComboBox* selector);
+
+private:
+    // Fonts that show the interface language's glyph forms (Chinese).
+    void ApplyFonts(const QString& languageCode);
+    void ApplyText(InterfaceTextId id, const QString& text);
+    void ClearSelectors();
+    // Each item shows a name and carries its code.
+    void AddEntry(const QString& code, const QString& name);
+    void RestoreSelection();
+
+    TfrmMain& FWnd;
+    // Keys that took their default during Apply.
+    QList<TSettingKey> FDefaultsToStore;
+    bool FPairWriteReported = false;
+};

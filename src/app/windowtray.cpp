@@ -1,0 +1,49 @@
+#include "app/windowtray.h"
+
+#include "app/trayicon.h"
+
+#include <QTimer>
+#include <QWidget>
+
+bool TWindowTray::CanHide() const
+{
+    return FIcon.Available();
+}
+
+void TWindowTray::Hide()
+{
+    FWnd.hide();
+    FIcon.WatchForLoss(true);
+}
+
+void TWindowTray::Restore()
+{
+    FIcon.WatchForLoss(false);
+    if (FWnd.isMinimized())
+        FWnd.setWindowState(FWnd.windowState() & ~Qt::WindowMinimized);
+    FWnd.show();
+    // Also brings forward a window that is shown but behind others.
+    FWnd.raise();
+    FWnd.activateWindow();
+}
+
+bool TWindowTray::CloseQuery(bool closeToTray, bool shuttingDown)
+{
+    if (!closeToTray || shuttingDown || !CanHide())
+        return true;
+    Hide();
+    FIcon.Show();
+    return false;
+}
+
+void TWindowTray::StateChanged()
+{
+    if (!FWnd.isMinimized() || !CanHide())
+        return;
+    // Hidden once the minimize itself is done: window managers lose track of
+    // a window unmapped in the middle of it. Without a tray it stays minimized.
+    QTimer::singleShot(0, &FWnd, [this] {
+        if (FWnd.isMinimized() && FWnd.isVisible() && CanHide())
+            Hide();
+    });
+}

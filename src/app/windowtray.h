@@ -1,0 +1,27 @@
+#pragma once
+
+class QWidget;
+class TTrayIcon;
+
+// The main window's life in the tray: hiding to it, coming back from it, and
+// what a close request or a minimize does while a tray shows the icon.
+class TWindowTray final
+{
+public:
+    TWindowTray(QWidget& wnd, TTrayIcon& icon) : FWnd(wnd), FIcon(icon) {}
+
+    // Whether a tray shows the icon now, so a hidden window can come back.
+    bool CanHide() const;
+    void Hide();
+    // Shows, raises and activates the window, also when it was minimized.
+    void Restore();
+    // A close request: true when the window may close; otherwise it went to
+    // the tray.
+    bool CloseQuery(bool closeToTray, bool shuttingDown);
+    // After a window state change: a minimized window goes to the tray.
+    void StateChanged();
+
+private:
+    QWidget& FWnd;
+    TTrayIcon& FIcon;
+};
