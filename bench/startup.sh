@@ -25,15 +25,18 @@ scratch=$(mktemp -d)
 mkdir -m 700 "$scratch/run"
 export XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache HOME=$scratch
 unset QT_QPA_PLATFORM PARLINO_TEST_HOOKS
-n=$((100 + RANDOM % 400))
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself and writes its number to the pipe:
+# a guessed number may belong to another X server, and the benchmark would
+# then measure on its display.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
+n=
+read -r -t 10 n <&"$display_fd" || true
+exec {display_fd}<&-
+[ -n "$n" ] || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$n
-for _ in $(seq 100); do
-  [ -S "/tmp/.X11-unix/X$n" ] && break
-  sleep 0.05
-done
 
 rss_delay=${RSS_DELAY_MS:-2000}
 # Warm the file cache and parlino's cached TLS check.
