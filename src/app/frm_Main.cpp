@@ -337,6 +337,18 @@ void TfrmMain::StartTranslation()
                 Settings.OfflineFallback);
 }
 
+void TfrmMain::TranslateFromOutside(const QString& text)
+{
+    RestoreFromTray();
+    if (text.isEmpty())
+        return;
+    ShowTextInPane(*E1, text);
+    E1->setFocus();
+    // A running job keeps the button disabled: the text waits in the pane.
+    if (btnTrans->isEnabled())
+        btnTrans->click();
+}
+
 bool TfrmMain::Translating() const
 {
     return FRun->Running();

@@ -87,6 +87,12 @@ public:
     void ApplyInterfaceLanguage();
     void ArrangeLanguageRow();
 
+    // Text from outside the window (a global shortcut, another program):
+    // the window comes forward, the text goes into the source pane and is
+    // translated as the Translate button would. An empty text only shows the
+    // window.
+    void TranslateFromOutside(const QString& text);
+
     // Whether a job is under way.
     bool Translating() const;
     // The source text of the job being started, and afterwards of the last one.
