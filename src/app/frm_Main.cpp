@@ -11,6 +11,7 @@
 #include "app/product.h"
 #include "app/translationrun.h"
 #include "app/trayicon.h"
+#include "app/windowkeys.h"
 #include "app/windowlanguage.h"
 #include "app/windowsize.h"
 #include "app/windowtray.h"
@@ -99,6 +100,7 @@ void TfrmMain::FormCreate()
         });
     }
     btnTrans->setToolTip(QStringLiteral("Translate (Ctrl+Enter)"));
+    FKeys = std::make_unique<TWindowKeys>(*this);
     btnTrans->setFocus();
 }
 
@@ -136,7 +138,7 @@ void TfrmMain::FormShow()
         }
     };
     step([this] { ReloadSettings(); });
-    step([this] { FLanguage->Apply(); });
+    step([this] { ApplyInterfaceLanguage(); });
     step([this] { ApplyProxySettings(*FHttp, Settings); });
     if (failure)
         std::rethrow_exception(failure);
@@ -305,7 +307,8 @@ QString TfrmMain::SelectedLanguageCode(const QComboBox* selector)
 
 void TfrmMain::ApplyInterfaceLanguage()
 {
-    FLanguage->Apply();
+    const QString shown = FLanguage->Apply();
+    FKeys->LanguageApplied(shown);
 }
 
 void TfrmMain::ArrangeLanguageRow()
@@ -470,7 +473,7 @@ void TfrmMain::miOptionsClick()
     try {
         ReloadSettings();
         ApplyProxySettings(*FHttp, Settings);
-        FLanguage->Apply();
+        ApplyInterfaceLanguage();
     } catch (const std::exception& error) {
         ShowErrorReport(QString::fromUtf8(error.what()));
     }

@@ -13,6 +13,7 @@ class QComboBox;
 class TBusyAnimation;
 class TJobEvent;
 class TTranslationRun;
+class TWindowKeys;
 class TWindowLanguage;
 class TWindowTray;
 class QFrame;
@@ -237,6 +238,7 @@ private:
     TAlignLayout* FClientLayout = nullptr;
     std::unique_ptr<TBusyAnimation> FBusy;
     std::unique_ptr<TWindowLanguage> FLanguage;
+    std::unique_ptr<TWindowKeys> FKeys;
     std::unique_ptr<TWindowTray> FTray;
     // Declared after the client, so that a running job ends before the
     // client goes away.

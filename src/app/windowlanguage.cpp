@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <utility>
 
-void TWindowLanguage::Apply()
+QString TWindowLanguage::Apply()
 {
     // The defaults for empty keys are stored together at the end, in one
     // write, after the window shows them: a settings file that cannot be
@@ -50,6 +50,7 @@ void TWindowLanguage::Apply()
     RestoreSelection();
     const QList<TSettingKey> defaults = std::exchange(FDefaultsToStore, {});
     WriteSettings(Settings.IniPath, Settings, std::span<const TSettingKey>(defaults));
+    return shown;
 }
 
 void TWindowLanguage::ApplyFonts(const QString& languageCode)

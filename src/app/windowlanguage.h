@@ -18,7 +18,8 @@ public:
 
     // Texts, selectors and the language row in Settings.DisplayLanguageCode;
     // keys that take their default here are stored together, in one write.
-    void Apply();
+    // Returns the code of the language shown.
+    QString Apply();
     void ArrangeLanguageRow();
 
     // Before a translation: an empty source selector detects the language, an

@@ -216,7 +216,7 @@ void TestMainWindow::toolButtonHints_data()
     QTest::addColumn<QString>("hint");
     QTest::addColumn<int>("tag");
     QTest::newRow("btnOpen") << "btnOpen"
-                             << "Open" << 0;
+                             << "Open (Ctrl+O)" << 0;
     QTest::newRow("btnClear") << "btnClear"
                               << "Clear" << 0;
     QTest::newRow("btnSave") << "btnSave"
@@ -228,15 +228,15 @@ void TestMainWindow::toolButtonHints_data()
     QTest::newRow("btnClear2") << "btnClear2"
                                << "Clear" << 1;
     QTest::newRow("btnSave2") << "btnSave2"
-                              << "Save" << 1;
+                              << "Save (Ctrl+S)" << 1;
     QTest::newRow("btnCopy2") << "btnCopy2"
                               << "Copy To Clipboard" << 1;
     QTest::newRow("btnPaste2") << "btnPaste2"
                                << "Paste From Clipboard" << 1;
     QTest::newRow("btnPrint") << "btnPrint"
-                              << "Print" << 1;
+                              << "Print (Ctrl+P)" << 1;
     QTest::newRow("btnSwap") << "btnSwap"
-                             << "Swap" << -1;
+                             << "Swap (Ctrl+Shift+S)" << -1;
 }
 
 void TestMainWindow::toolButtonHints()
@@ -275,7 +275,7 @@ void TestMainWindow::menus()
         captions << action->text();
         QVERIFY(action->isEnabled());
     }
-    QCOMPARE(captions, Names({"Cut", "Copy", "Paste", "", "Clear"}));
+    QCOMPARE(captions, Names({"Cu&t", "&Copy", "&Paste", "", "C&lear"}));
 }
 
 void TestMainWindow::captions()

@@ -781,7 +781,7 @@ void TestOptions::windowAppliesTheChoices()
     QVERIFY(!window->findChild<TfrmOptions*>());
     QCOMPARE(Settings.DisplayLanguageCode, QStringLiteral("de"));
     QCOMPARE(window->btnTrans->text(), QStringLiteral("\u00DCbersetzen"));
-    QCOMPARE(window->miOptions->text(), QStringLiteral("Optionen"));
+    QCOMPARE(window->miOptions->text(), QStringLiteral("&Optionen"));
     QCOMPARE(window->E1->document()->defaultFont().pointSize(), 20);
     QCOMPARE(window->E2->document()->defaultFont().pointSize(), 20);
     const TProxySettings proxy = window->HTTP().Proxy();

@@ -413,7 +413,7 @@ void TestTranslate::germanInterface()
     QCOMPARE(FWindow->labFrom->text(), QStringLiteral("Von:"));
     QCOMPARE(FWindow->labTo->text(), QStringLiteral("Nach:"));
     QCOMPARE(FWindow->btnTrans->text(), QStringLiteral("Übersetzen"));
-    QCOMPARE(FWindow->miOptions->text(), QStringLiteral("Optionen"));
+    QCOMPARE(FWindow->miOptions->text(), QStringLiteral("&Optionen"));
     QCOMPARE(FWindow->cmbFromLang->itemText(0), QStringLiteral("Sprache erkennen"));
     QCOMPARE(FWindow->cmbToLang->itemText(0), QStringLiteral("Afrikaans"));
     QCOMPARE(FWindow->cmbToLang->itemText(1), QStringLiteral("Albanisch"));

@@ -425,7 +425,7 @@ void TestTray::startsInTray()
     QVERIFY(FWindow->CoolTrayIcon1->isVisible());
     // Settings, interface language and proxy are in place while hidden.
     QCOMPARE(Settings.FontSize, 18);
-    QCOMPARE(FWindow->miOpen->text(), QStringLiteral("\u00D6ffnen"));
+    QCOMPARE(FWindow->miOpen->text(), QStringLiteral("&\u00D6ffnen"));
     QCOMPARE(FWindow->HTTP().Proxy().Server, QStringLiteral("proxy.example"));
 
     emit FWindow->CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);

@@ -1,0 +1,151 @@
+#include "app/windowkeys.h"
+
+#include "app/clicklabel.h"
+#include "app/frm_Main.h"
+#include "panes/paneedit.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace {
+
+const QString Open = QStringLiteral("Ctrl+O");
+const QString Save = QStringLiteral("Ctrl+S");
+const QString Print = QStringLiteral("Ctrl+P");
+// As the web translator has it.
+const QString Swap = QStringLiteral("Ctrl+Shift+S");
+const QString Options = QStringLiteral("Ctrl+,");
+const QString Help = QStringLiteral("F1");
+
+QShortcut* AddShortcut(TfrmMain& wnd, const QString& key, auto run)
+{
+    auto* shortcut = new QShortcut(QKeySequence(key, QKeySequence::PortableText), &wnd);
+    QObject::connect(shortcut, &QShortcut::activated, &wnd, run);
+    return shortcut;
+}
+
+bool UsesBracketMnemonics(const QString& languageCode)
+{
+    return languageCode == QLatin1String("ja") || languageCode.startsWith(QLatin1String("zh")) ||
+           languageCode == QLatin1String("ko");
+}
+
+// The first letter or digit not yet taken, as an index into `text`; -1 when
+// none is left.
+qsizetype FreeLetter(const QString& text, const QSet<QString>& taken)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isLetterOrNumber() && !c.isSurrogate() && !taken.contains(QString(c).toCaseFolded()))
+            return i;
+    }
+    return -1;
+}
+
+// The text as shown, without the mnemonic that WithMnemonics gave it.
+QString WithoutMnemonic(QString text)
+{
+    static const QRegularExpression bracketed(QStringLiteral("\\(&.\\)$"));
+    text.remove(bracketed);
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        out += text.at(i);
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList WithMnemonics(const QStringList& texts, const QStringList& english, const QString& languageCode)
+{
+    const bool brackets = UsesBracketMnemonics(languageCode);
+    QSet<QString> taken;
+    QStringList out;
+    for (qsizetype n = 0; n < texts.size(); ++n) {
+        const QString text = texts.at(n);
+        QString escaped = text;
+        escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString source = brackets ? english.value(n) : text;
+        const qsizetype at = FreeLetter(source, taken);
+        if (at < 0) {
+            out << escaped;
+            continue;
+        }
+        const QChar letter = source.at(at);
+        taken.insert(QString(letter).toCaseFolded());
+        if (brackets) {
+            out << escaped + QStringLiteral("(&") + letter.toUpper() + QLatin1Char(')');
+        } else {
+            // The same letter's place in the escaped text.
+            const qsizetype before = text.left(at).count(QLatin1Char('&'));
+            out << escaped.insert(at + before, QLatin1Char('&'));
+        }
+    }
+    return out;
+}
+
+QString TWindowKeys::HintWithKey(const QString& hint, const QString& key)
+{
+    const QString shown = QKeySequence(key, QKeySequence::PortableText).toString(QKeySequence::NativeText);
+    return hint + QStringLiteral(" (") + shown + QLatin1Char(')');
+}
+
+TWindowKeys::TWindowKeys(TfrmMain& wnd) : FWnd(wnd)
+{
+    const struct
+    {
+        QToolButton* Button;
+        const QString& Key;
+    } buttons[] = {{wnd.btnOpen, Open}, {wnd.btnSave2, Save}, {wnd.btnPrint, Print}, {wnd.btnSwap, Swap}};
+    for (const auto& [button, key] : buttons) {
+        button->setToolTip(HintWithKey(button->toolTip(), key));
+        AddShortcut(wnd, key, [button] { button->click(); });
+    }
+    // The menu shows the key beside its item; the window takes it while the
+    // menu is closed.
+    wnd.miOptions->setShortcut(QKeySequence(Options, QKeySequence::PortableText));
+    wnd.miOptions->setShortcutContext(Qt::WindowShortcut);
+    wnd.addAction(wnd.miOptions);
+    wnd.labHelp->setToolTip(HintWithKey(QStringLiteral("Help"), Help));
+    AddShortcut(wnd, Help, [&wnd] { emit wnd.labHelp->Clicked(); });
+    FHelpLetter = AddShortcut(wnd, QString(), [&wnd] { emit wnd.labHelp->Clicked(); });
+    // The panes' menu is fixed English: the usual letters.
+    wnd.Cut1->setText(QStringLiteral("Cu&t"));
+    wnd.Copy1->setText(QStringLiteral("&Copy"));
+    wnd.Paste1->setText(QStringLiteral("&Paste"));
+    wnd.Clear1->setText(QStringLiteral("C&lear"));
+    // The panes' menu from the keyboard, where the Menu key is missing.
+    for (TPaneEdit* pane : {wnd.E1, wnd.E2}) {
+        auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), pane);
+        menuKey->setContext(Qt::WidgetShortcut);
+        QObject::connect(menuKey, &QShortcut::activated, pane,
+                         [pane] { emit pane->customContextMenuRequested(pane->cursorRect().bottomLeft()); });
+    }
+}
+
+void TWindowKeys::LanguageApplied(const QString& languageCode)
+{
+    const QList<QAction*> help{FWnd.miOpen,      FWnd.miOptions, FWnd.miWebSite,
+                               FWnd.miContactUs, FWnd.miAbout,   FWnd.miClose};
+    const QStringList helpEnglish{QStringLiteral("Open"),       QStringLiteral("Options"),
+                                  QStringLiteral("Visit Home"), QStringLiteral("Contact Us"),
+                                  QStringLiteral("About"),      QStringLiteral("Close")};
+    QStringList texts;
+    for (const QAction* action : help)
+        texts << WithoutMnemonic(action->text());
+    const QStringList marked = WithMnemonics(texts, helpEnglish, languageCode);
+    for (qsizetype i = 0; i < help.size(); ++i)
+        help.at(i)->setText(marked.at(i));
+    // Alt with the first letter of the Help link opens its menu.
+    const QString label = UsesBracketMnemonics(languageCode) ? QStringLiteral("Help") : FWnd.labHelp->text();
+    const qsizetype at = FreeLetter(label, {});
+    const QString letter = at < 0 ? QString() : label.mid(at, 1).toUpper();
+    FHelpLetter->setKey(letter.isEmpty() ? QKeySequence() : QKeySequence(QStringLiteral("Alt+") + letter));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QAction;
+class QShortcut;
+class TfrmMain;
+
+// The main window's keys beyond typing and Ctrl+Enter: the conventional
+// shortcuts for its commands, named in the buttons' hints and the menus, the
+// Help menu on F1 or Alt with its letter, and the menus' mnemonics, which
+// follow the interface language.
+class TWindowKeys final
+{
+public:
+    explicit TWindowKeys(TfrmMain& wnd);
+
+    // After the interface texts have changed.
+    void LanguageApplied(const QString& languageCode);
+
+    // The designed hint with the shortcut beside it.
+    static QString HintWithKey(const QString& hint, const QString& key);
+
+private:
+    TfrmMain& FWnd;
+    QShortcut* FHelpLetter = nullptr;
+};
+
+// `texts` with a mnemonic each, distinct where the letters allow; an
+// ampersand in a text is kept as text. A text whose letters a keyboard of the
+// language cannot be expected to type as one key (Chinese, Japanese, Korean)
+// gets its English item's letter in brackets, as those desktops do:
+// "オプション(&O)".
+QStringList WithMnemonics(const QStringList& texts, const QStringList& english, const QString& languageCode);

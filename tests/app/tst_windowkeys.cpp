@@ -1,0 +1,206 @@
+#include "app/clicklabel.h"
+#include "app/frm_Main.h"
+#include "app/frm_Options.h"
+#include "app/windowkeys.h"
+#include "fakehttpclient.h"
+#include "panes/filecommands.h"
+#include "panes/paneedit.h"
+#include "panes/panes.h"
+#include "settings/settings.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QStringList L(std::initializer_list<const char*> texts)
+{
+    QStringList out;
+    for (const char* text : texts)
+        out << QString::fromUtf8(text);
+    return out;
+}
+
+} // namespace
+
+// Every command of the main window from the keyboard.
+class TestWindowKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void shortcutsPressTheirButtons_data();
+    void shortcutsPressTheirButtons();
+    void optionsFromTheKeyboard();
+    void helpMenuFromTheKeyboard_data();
+    void helpMenuFromTheKeyboard();
+    void paneMenuFromTheKeyboard();
+    void hintsNameTheKeys();
+    void mnemonics_data();
+    void mnemonics();
+    void menusFollowTheLanguage();
+
+private:
+    QTemporaryDir FDir;
+    TfrmMain* FWindow = nullptr;
+};
+
+void TestWindowKeys::init()
+{
+    Settings.IniPath = FDir.filePath(QStringLiteral("Parlino.ini"));
+    QFile::remove(Settings.IniPath);
+    FWindow = new TfrmMain(std::make_unique<TFakeHttpClient>());
+    FWindow->show();
+    QApplication::setActiveWindow(FWindow);
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    // No dialog of the file commands may stay open.
+    SetFileDialogRunner([](QFileDialog&) { return QString(); });
+}
+
+void TestWindowKeys::cleanup()
+{
+    SetFileDialogRunner({});
+    delete FWindow;
+    FWindow = nullptr;
+}
+
+void TestWindowKeys::shortcutsPressTheirButtons_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("open into the source pane") << "Ctrl+O"
+                                               << "btnOpen";
+    QTest::newRow("save the result pane") << "Ctrl+S"
+                                          << "btnSave2";
+    QTest::newRow("print the result pane") << "Ctrl+P"
+                                           << "btnPrint";
+    QTest::newRow("swap") << "Ctrl+Shift+S"
+                          << "btnSwap";
+}
+
+void TestWindowKeys::shortcutsPressTheirButtons()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, button);
+    auto* target = FWindow->findChild<QToolButton*>(button);
+    QSignalSpy clicked(target, &QToolButton::clicked);
+    // From either pane: the keys belong to the window.
+    for (TPaneEdit* pane : {FWindow->E1, FWindow->E2}) {
+        pane->setFocus();
+        QTest::keySequence(FWindow, QKeySequence(key));
+    }
+    QCOMPARE(clicked.size(), 2);
+}
+
+void TestWindowKeys::optionsFromTheKeyboard()
+{
+    bool opened = false;
+    QTimer::singleShot(0, this, [&opened] {
+        auto* dialog = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
+        opened = dialog;
+        if (dialog)
+            dialog->reject();
+    });
+    QTest::keySequence(FWindow, QKeySequence(QStringLiteral("Ctrl+,")));
+    QTRY_VERIFY(opened);
+    QCOMPARE(FWindow->miOptions->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+}
+
+void TestWindowKeys::helpMenuFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("F1") << "F1";
+    QTest::newRow("Alt and the Help link's letter") << "Alt+H";
+}
+
+void TestWindowKeys::helpMenuFromTheKeyboard()
+{
+    QFETCH(QString, key);
+    bool shown = false;
+    QTimer::singleShot(0, this, [this, &shown] {
+        shown = FWindow->pmHelp->isVisible() && !FWindow->miClose->isVisible();
+        FWindow->pmHelp->close();
+    });
+    QTest::keySequence(FWindow, QKeySequence(key));
+    QTRY_VERIFY(shown);
+}
+
+void TestWindowKeys::paneMenuFromTheKeyboard()
+{
+    for (TPaneEdit* pane : {FWindow->E1, FWindow->E2}) {
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(FWindow->pmTrans->isVisible());
+        QCOMPARE(FWindow->pmTrans->property("Tag").toInt(), pane->PaneNumber());
+        FWindow->pmTrans->close();
+    }
+}
+
+void TestWindowKeys::hintsNameTheKeys()
+{
+    QCOMPARE(FWindow->btnOpen->toolTip(),
+             TWindowKeys::HintWithKey(QStringLiteral("Open"), QStringLiteral("Ctrl+O")));
+    QCOMPARE(FWindow->btnOpen->toolTip(), QStringLiteral("Open (Ctrl+O)"));
+    QCOMPARE(FWindow->btnSave2->toolTip(), QStringLiteral("Save (Ctrl+S)"));
+    QCOMPARE(FWindow->btnPrint->toolTip(), QStringLiteral("Print (Ctrl+P)"));
+    QCOMPARE(FWindow->btnSwap->toolTip(), QStringLiteral("Swap (Ctrl+Shift+S)"));
+    // The source pane's Save keeps its designed hint: Ctrl+S is the result's.
+    QCOMPARE(FWindow->btnSave->toolTip(), QStringLiteral("Save"));
+}
+
+void TestWindowKeys::mnemonics_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("english");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("marked");
+
+    const QStringList help = L({"Open", "Options", "Visit Home", "Contact Us", "About", "Close"});
+    QTest::newRow("English") << help << help << "en"
+                             << L({"&Open", "O&ptions", "&Visit Home", "&Contact Us", "&About", "C&lose"});
+    QTest::newRow("German, letters case-blind")
+        << L({"Öffnen", "Optionen", "Homepage", "Kontakt", "Über", "Schließen"}) << help << "de"
+        << L({"&Öffnen", "&Optionen", "&Homepage", "&Kontakt", "&Über", "&Schließen"});
+    QTest::newRow("Russian") << L({"Открыть", "Опции"}) << help << "ru" << L({"&Открыть", "О&пции"});
+    QTest::newRow("Japanese takes the English letter")
+        << L({"開く", "オプション"}) << help << "ja" << L({"開く(&O)", "オプション(&P)"});
+    QTest::newRow("an ampersand stays text") << L({"Q&A"}) << L({"Q&A"}) << "en" << L({"&Q&&A"});
+    QTest::newRow("no letter left") << L({"ab", "ba", "a"}) << L({}) << "en" << L({"&ab", "&ba", "a"});
+}
+
+void TestWindowKeys::mnemonics()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, english);
+    QFETCH(QString, language);
+    QFETCH(QStringList, marked);
+    QCOMPARE(WithMnemonics(texts, english, language), marked);
+}
+
+void TestWindowKeys::menusFollowTheLanguage()
+{
+    QCOMPARE(FWindow->miOptions->text(), QStringLiteral("O&ptions"));
+    QCOMPARE(FWindow->Cut1->text(), QStringLiteral("Cu&t"));
+    Settings.DisplayLanguageCode = QStringLiteral("de");
+    FWindow->ApplyInterfaceLanguage();
+    QCOMPARE(FWindow->miOptions->text(), QStringLiteral("&Optionen"));
+    // The fixed English texts keep theirs.
+    QCOMPARE(FWindow->Cut1->text(), QStringLiteral("Cu&t"));
+    bool shown = false;
+    QTimer::singleShot(0, this, [this, &shown] {
+        shown = FWindow->pmHelp->isVisible();
+        FWindow->pmHelp->close();
+    });
+    // "Hilfe"
+    QTest::keySequence(FWindow, QKeySequence(QStringLiteral("Alt+H")));
+    QTRY_VERIFY(shown);
+}
+
+QTEST_MAIN(TestWindowKeys)
+#include "tst_windowkeys.moc"
