@@ -1,5 +1,7 @@
 #include "panes/panefiles.h"
 
+#include "platform/regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -210,13 +212,17 @@ QByteArray EncodeHtmlFile(const QStringList& lines, const QString& title)
 
 QByteArray ReadOpenedFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw TFileError(
-            FileMessage(QStringLiteral("Cannot open"), path, QStringLiteral("not a file")).toStdString());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TFileError(FileMessage(QStringLiteral("Cannot open"), path, file.errorString()).toStdString());
+    QFile file;
+    QString reason;
+    switch (OpenRegularFile(file, path, &reason)) {
+    case TOpenStatus::Opened:
+        break;
+    case TOpenStatus::NotRegular:
+        reason = QStringLiteral("not a file");
+        [[fallthrough]];
+    case TOpenStatus::Failed:
+        throw TFileError(FileMessage(QStringLiteral("Cannot open"), path, reason).toStdString());
+    }
     const auto tooLarge = [&path] {
         return TFileError(QStringLiteral("\"%1\" is too large to open: Parlino opens files of up to %2 MiB")
                               .arg(path)
@@ -236,6 +242,13 @@ QByteArray ReadOpenedFile(const QString& path)
 
 void WriteSavedFile(const QString& path, const QByteArray& bytes)
 {
+    // The new file takes the old one's place by a rename, which would put a
+    // regular file where a FIFO or a device was (a link is followed to the
+    // file it names, and that file is replaced).
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile())
+        throw TFileError(
+            FileMessage(QStringLiteral("Cannot save"), path, QStringLiteral("not a file")).toStdString());
     QSaveFile file(path);
     const auto fail = [&path, &file] {
         return TFileError(FileMessage(QStringLiteral("Cannot save"), path, file.errorString()).toStdString());

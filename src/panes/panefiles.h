@@ -53,11 +53,14 @@ QByteArray EncodeTextFile(const QStringList& lines);
 QByteArray EncodeHtmlFile(const QStringList& lines, const QString& title);
 
 // The file's bytes. Throws TFileError when it cannot be read, is not a plain
-// file or is larger than MaxOpenFileSize.
+// file or is larger than MaxOpenFileSize; a FIFO is refused without waiting
+// for a writer, even one swapped in just before the open.
 QByteArray ReadOpenedFile(const QString& path);
 
 // Replaces the file by `bytes`; the old file stays whole until the new one is
-// complete. Throws TFileError when that fails.
+// complete. Throws TFileError when that fails, and when the name is taken by
+// something that is not a file (a FIFO, a device, a folder), which is left
+// as it is.
 void WriteSavedFile(const QString& path, const QByteArray& bytes);
 
 // Writes the lines in the form the file's name asks for.

@@ -1,5 +1,7 @@
 #include "panes/paneprint.h"
 
+#include "platform/printserver.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QPainter>
@@ -75,6 +77,14 @@ bool PrintPane(const QTextEdit& pane, QPrinter& printer)
     painter.end();
     if (printer.printerState() == QPrinter::Error)
         throw PrintError(QStringLiteral("Printing on \"%1\" failed").arg(PrinterLabel(printer)));
+    // The job went to the print server as the painter ended; Qt keeps no
+    // word of whether the server took it.
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        const QString refusal = LastPrintJobRefusal();
+        if (!refusal.isEmpty())
+            throw PrintError(
+                QStringLiteral("Printing on \"%1\" failed: %2").arg(PrinterLabel(printer), refusal));
+    }
     return true;
 }
 

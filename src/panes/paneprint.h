@@ -18,7 +18,8 @@ bool PaneHasPages(const QTextEdit& pane);
 // Sets the printer up for one job named "Parlino" (one copy, not collated,
 // 20 mm margins), lays the pane's text out on its pages and prints them.
 // Returns false, having started no job, when there is no page. Throws
-// std::runtime_error when the printer fails.
+// std::runtime_error when the printer fails or the print server refuses the
+// job (a queue that does not accept jobs).
 bool PrintPane(const QTextEdit& pane, QPrinter& printer);
 
 // Print: the pane on the system's default printer, without a dialog. Throws

@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QtTest>
+#include <sys/stat.h>
 
 // Open and Save in the window, with the file dialogs answered through the
 // dialog seam (and once for real, from a timer).
@@ -37,6 +38,7 @@ private slots:
     void saveWritesPaneOfButton();
     void saveReplacesWithoutQuestion();
     void saveFailureIsReported();
+    void saveOverFifoIsRefused();
     void savedTextOpensUnchanged();
     void paneLines();
     void realSaveDialogAnsweredFromTimer();
@@ -273,6 +275,24 @@ void TestFileCommands::saveFailureIsReported()
     QTest::mouseClick(FWindow->btnSave, Qt::LeftButton);
     QTRY_VERIFY(box.FText.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(path)));
     QCOMPARE(box.FIcon, QMessageBox::Critical);
+}
+
+void TestFileCommands::saveOverFifoIsRefused()
+{
+    const QString fifo = FDir.filePath(QStringLiteral("fifo.txt"));
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ShowTextInPane(*FWindow->E2, QStringLiteral("text"));
+    AnswerDialogs(fifo);
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    QTest::mouseClick(FWindow->btnSave2, Qt::LeftButton);
+    QTRY_COMPARE(box.FText, QStringLiteral("Cannot save \"%1\": not a file.").arg(fifo));
+    QCOMPARE(box.FIcon, QMessageBox::Critical);
+    QCOMPARE(box.FTitle, QStringLiteral("Parlino"));
+    struct stat st = {};
+    QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
 }
 
 void TestFileCommands::savedTextOpensUnchanged()

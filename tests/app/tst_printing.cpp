@@ -7,13 +7,18 @@
 #include "panes/panes.h"
 #include "settings/settings.h"
 
+#include <QDeadlineTimer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <csignal>
+#include <optional>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -26,6 +31,121 @@ struct TWord
 };
 
 constexpr double PointsPerMm = 72.0 / 25.4;
+
+// A print server of the test's own: cupsd with every file in a temporary
+// folder, reached only through a socket there, with two cups-pdf queues: one
+// that refuses jobs and one that takes them but is stopped, so that no job
+// ever reaches the backend and nothing is written outside the folder.
+class TPrivateCups final
+{
+public:
+    static constexpr const char* Refusing = "Refusing";
+    static constexpr const char* Holding = "Holding";
+
+    // Empty when the server runs; otherwise why not.
+    QString Start();
+    bool Running() const { return FServer.state() == QProcess::Running; }
+    QString Socket() const { return FDir.filePath(QStringLiteral("cups.sock")); }
+    // Runs a CUPS command-line tool against this server; its output, or
+    // nothing when it failed.
+    std::optional<QString> Tool(const QString& program, const QStringList& arguments) const;
+    ~TPrivateCups();
+
+private:
+    QTemporaryDir FDir{QDir::tempPath() + QStringLiteral("/cups-XXXXXX")};
+    QProcess FServer;
+};
+
+QString TPrivateCups::Start()
+{
+    const QString cupsd =
+        QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
+    const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd");
+    if (cupsd.isEmpty() || !QFileInfo::exists(ppd))
+        return QStringLiteral("cupsd or cups-pdf is not installed");
+    if (!FDir.isValid())
+        return QStringLiteral("no temporary folder");
+    const QDir dir(FDir.path());
+    for (const char* sub : {"spool", "cache", "state", "tmp", "log"})
+        dir.mkpath(QString::fromLatin1(sub));
+    const auto write = [&dir](const char* name, const QString& text) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+    };
+    const QString root = dir.path();
+    const bool written =
+        write("cupsd.conf",
+              QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nBrowseLocalProtocols none\n"
+                             "WebInterface No\nDefaultAuthType None\n"
+                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                             "<Policy default>\n"
+                             "  JobPrivateAccess all\n  JobPrivateValues none\n"
+                             "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
+                             "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                  .arg(Socket())) &&
+        write("cups-files.conf",
+              QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
+                             "TempDir %1/tmp\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+                             "AccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
+                             "PageLog %1/log/page_log\nPrintcap %1/printcap\n")
+                  .arg(root));
+    if (!written)
+        return QStringLiteral("cannot write the server's files");
+
+    // The server ends with the test, even when the test crashes.
+    FServer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FServer.start(cupsd,
+                  {QStringLiteral("-f"), QStringLiteral("-c"), dir.filePath(QStringLiteral("cupsd.conf")),
+                   QStringLiteral("-s"), dir.filePath(QStringLiteral("cups-files.conf"))});
+    if (!FServer.waitForStarted())
+        return QStringLiteral("cupsd does not start: %1").arg(FServer.errorString());
+    // Up once it answers; a server that cannot start ends at once instead.
+    const QDeadlineTimer deadline(30000);
+    while (!Tool(QStringLiteral("lpstat"), {QStringLiteral("-r")})) {
+        if (!Running() || deadline.hasExpired())
+            return QStringLiteral("cupsd does not answer");
+        FServer.waitForFinished(50);
+    }
+    for (const char* queue : {Refusing, Holding}) {
+        const QString name = QString::fromLatin1(queue);
+        if (!Tool(QStringLiteral("lpadmin"),
+                  {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                   QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd}))
+            return QStringLiteral("lpadmin cannot add the queue %1").arg(name);
+    }
+    if (!Tool(QStringLiteral("cupsreject"), {QString::fromLatin1(Refusing)}) ||
+        !Tool(QStringLiteral("cupsdisable"), {QString::fromLatin1(Holding)}))
+        return QStringLiteral("cannot set the queues up");
+    return {};
+}
+
+std::optional<QString> TPrivateCups::Tool(const QString& program, const QStringList& arguments) const
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), Socket());
+    tool.setProcessEnvironment(env);
+    tool.start(
+        QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")}),
+        arguments);
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+TPrivateCups::~TPrivateCups()
+{
+    if (Running()) {
+        FServer.terminate();
+        FServer.waitForFinished(30000);
+    }
+}
+
+// The private print server, when it runs; the tests that need it skip
+// without it.
+TPrivateCups* PrivateCups = nullptr;
+QString PrivateCupsMissing;
 
 } // namespace
 
@@ -46,6 +166,8 @@ private slots:
     void emptyPaneStartsNoJob();
     void emptyResultPaneNeedsNoPrinter();
     void missingDefaultPrinterIsReported();
+    void refusedJobIsReported();
+    void acceptedJobIsNotReported();
 
 private:
     QString PdfPath(const QString& name) const { return FDir.filePath(name); }
@@ -233,7 +355,8 @@ void TestPrinting::emptyResultPaneNeedsNoPrinter()
 
 void TestPrinting::missingDefaultPrinterIsReported()
 {
-    // The test runs against a print server that does not exist.
+    // The test runs against a print server without a default printer, or
+    // against none at all.
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("a default printer is set up here");
     Settings.IniPath = FDir.filePath(QStringLiteral("Parlino.ini"));
@@ -247,9 +370,60 @@ void TestPrinting::missingDefaultPrinterIsReported()
     QCOMPARE(box.FTitle, QStringLiteral("Parlino"));
 }
 
+void TestPrinting::refusedJobIsReported()
+{
+    if (!PrivateCups)
+        QSKIP(qPrintable(PrivateCupsMissing));
+    // The default printer of this process alone.
+    qputenv("LPDEST", TPrivateCups::Refusing);
+    const auto restore = qScopeGuard([] { qputenv("LPDEST", ""); });
+    QCOMPARE(QPrinterInfo::defaultPrinterName(), QString::fromLatin1(TPrivateCups::Refusing));
+
+    Settings.IniPath = FDir.filePath(QStringLiteral("Parlino.ini"));
+    TfrmMain window(std::make_unique<TFakeHttpClient>());
+    ShowTextInPane(*window.E2, QStringLiteral("result"));
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    QTest::mouseClick(window.btnPrint, Qt::LeftButton);
+    QTRY_COMPARE(box.FText, QStringLiteral("Printing on \"Refusing\" failed: "
+                                           "Destination \"Refusing\" is not accepting jobs."));
+    QCOMPARE(box.FIcon, QMessageBox::Critical);
+    QCOMPARE(box.FTitle, QStringLiteral("Parlino"));
+}
+
+void TestPrinting::acceptedJobIsNotReported()
+{
+    if (!PrivateCups)
+        QSKIP(qPrintable(PrivateCupsMissing));
+    // Right after a refusal on the same thread: the answer that counts is
+    // the one to this job.
+    QPrinter refused(QPrinterInfo::printerInfo(QString::fromLatin1(TPrivateCups::Refusing)));
+    ShowTextInPane(*FPane, QStringLiteral("Hallo"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, PrintPane(*FPane, refused));
+
+    QPrinter printer(QPrinterInfo::printerInfo(QString::fromLatin1(TPrivateCups::Holding)));
+    QCOMPARE(printer.printerName(), QString::fromLatin1(TPrivateCups::Holding));
+    QVERIFY(PrintPane(*FPane, printer));
+    // The stopped queue keeps the job.
+    const QString jobs = PrivateCups
+                             ->Tool(QStringLiteral("lpstat"),
+                                    {QStringLiteral("-W"), QStringLiteral("not-completed"),
+                                     QStringLiteral("-o"), QString::fromLatin1(TPrivateCups::Holding)})
+                             .value_or(QString());
+    QVERIFY2(jobs.startsWith(QStringLiteral("Holding-")), qPrintable(jobs));
+}
+
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
+    // Before anything asks CUPS: libcups takes the server from the
+    // environment once.
+    TPrivateCups cups;
+    PrivateCupsMissing = cups.Start();
+    if (PrivateCupsMissing.isEmpty()) {
+        PrivateCups = &cups;
+        qputenv("CUPS_SERVER", QFile::encodeName(cups.Socket()));
+    }
     TestPrinting test;
     return QTest::qExec(&test, argc, argv);
 }

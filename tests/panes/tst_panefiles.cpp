@@ -3,8 +3,91 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <mutex>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Far longer than reading a small file takes on the busiest machine: only a
+// read that waits on a FIFO for a writer takes this long.
+constexpr std::chrono::seconds StuckAfter{10};
+
+// Guards reads that could wait for ever on a FIFO, so that a regression fails
+// the test instead of hanging the suite: when no read has finished for
+// StuckAfter, it runs `release`, which opens the FIFO for writing and so ends
+// the blocked open.
+class TFifoWatchdog final
+{
+public:
+    explicit TFifoWatchdog(std::function<void()> release)
+        : FRelease(std::move(release)), FThread([this] { Watch(); })
+    {}
+    ~TFifoWatchdog()
+    {
+        {
+            const std::lock_guard lock(FMutex);
+            FDone = true;
+        }
+        FWake.notify_all();
+        FThread.join();
+    }
+    TFifoWatchdog(const TFifoWatchdog&) = delete;
+    TFifoWatchdog& operator=(const TFifoWatchdog&) = delete;
+
+    void Progress()
+    {
+        {
+            const std::lock_guard lock(FMutex);
+            ++FProgress;
+        }
+        FWake.notify_all();
+    }
+    bool Fired() const { return FFired; }
+
+private:
+    void Watch()
+    {
+        std::unique_lock lock(FMutex);
+        while (!FDone) {
+            const int seen = FProgress;
+            if (!FWake.wait_for(lock, StuckAfter, [&] { return FDone || FProgress != seen; })) {
+                FFired = true;
+                lock.unlock();
+                FRelease();
+                lock.lock();
+            }
+        }
+    }
+
+    std::function<void()> FRelease;
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    int FProgress = 0;
+    bool FDone = false;
+    std::atomic<bool> FFired{false};
+    std::thread FThread;
+};
+
+// Opening a FIFO for writing lets a reader blocked in its open go on.
+void ReleaseFifoReader(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
 
 class TestPaneFiles : public QObject
 {
@@ -32,6 +115,10 @@ private slots:
     void unreadableFileIsReported_data();
     void unreadableFileIsReported();
     void tooLargeFileIsRefused();
+    void openNeverWaitsOnFifo();
+    void saveRefusesSpecialFile_data();
+    void saveRefusesSpecialFile();
+    void saveThroughLinkWritesTarget();
 
 private:
     QTemporaryDir FDir;
@@ -366,6 +453,156 @@ void TestPaneFiles::tooLargeFileIsRefused()
     QCOMPARE(caught,
              QStringLiteral("\"%1\" is too large to open: Parlino opens files of up to 64 MiB").arg(path));
     QFile::remove(path);
+}
+
+void TestPaneFiles::openNeverWaitsOnFifo()
+{
+    const QString fifo = FDir.filePath(QStringLiteral("pipe.txt"));
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString notAFile = QStringLiteral("Cannot open \"%1\": not a file");
+
+    QString direct;
+    bool directStuck = false;
+    {
+        TFifoWatchdog watchdog([&fifo] { ReleaseFifoReader(fifo); });
+        try {
+            ReadOpenedFile(fifo);
+        } catch (const TFileError& error) {
+            direct = QString::fromUtf8(error.what());
+        }
+        directStuck = watchdog.Fired();
+    }
+    QVERIFY2(!directStuck, "Open waited for a writer on a FIFO");
+    QCOMPARE(direct, notAFile.arg(fifo));
+
+    // A file in a shared folder swapped for a FIFO while Open reads it:
+    // another thread exchanges the names of a file and a FIFO as fast as it
+    // can, so the name changes its type between any check of it and the open.
+    const QString path = FDir.filePath(QStringLiteral("swapped.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("text");
+    file.close();
+    const QByteArray pathName = QFile::encodeName(path);
+    const QByteArray fifoName = QFile::encodeName(fifo);
+    const auto exchange = [&] {
+        return ::renameat2(AT_FDCWD, pathName.constData(), AT_FDCWD, fifoName.constData(), RENAME_EXCHANGE);
+    };
+    if (exchange() != 0)
+        QSKIP("this file system cannot exchange two names at once");
+
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop)
+            exchange();
+    });
+    std::once_flag stopped;
+    const auto stopSwapping = [&] {
+        std::call_once(stopped, [&] {
+            stop = true;
+            swapper.join();
+        });
+    };
+    int read = 0;
+    int refused = 0;
+    QStringList unexpected;
+    bool raceStuck = false;
+    {
+        TFifoWatchdog watchdog([&] {
+            stopSwapping();
+            ReleaseFifoReader(path);
+            ReleaseFifoReader(fifo);
+        });
+        for (int i = 0; i < 50000 && !watchdog.Fired(); ++i) {
+            try {
+                const QByteArray bytes = ReadOpenedFile(path);
+                if (bytes == "text")
+                    ++read;
+                else
+                    unexpected << QStringLiteral("read \"%1\"").arg(QString::fromLatin1(bytes));
+            } catch (const TFileError& error) {
+                const QString message = QString::fromUtf8(error.what());
+                if (message == notAFile.arg(path))
+                    ++refused;
+                else
+                    unexpected << message;
+            }
+            watchdog.Progress();
+        }
+        raceStuck = watchdog.Fired();
+    }
+    stopSwapping();
+
+    QVERIFY2(!raceStuck, "Open waited for a writer on a FIFO swapped in");
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+    QVERIFY(read > 0);
+    QVERIFY(refused > 0);
+}
+
+void TestPaneFiles::saveRefusesSpecialFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+
+    const QString fifo = FDir.filePath(QStringLiteral("fifo.txt"));
+    QFile::remove(fifo);
+    if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+        qFatal("cannot make a FIFO");
+    QTest::newRow("FIFO") << fifo << fifo;
+    const QString link = FDir.filePath(QStringLiteral("to fifo.txt"));
+    QFile::remove(link);
+    if (!QFile::link(fifo, link))
+        qFatal("cannot make a link");
+    QTest::newRow("link to a FIFO") << link << link;
+
+    // A device node of its own: were the refusal to fail, a save over the
+    // system's /dev/null would replace it for every program.
+    const QString device = FDir.filePath(QStringLiteral("null.txt"));
+    QFile::remove(device);
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        QTest::newRow("device node") << device << device;
+    else if (::access("/dev", W_OK) != 0)
+        QTest::newRow("device node") << QStringLiteral("/dev/null") << QStringLiteral("/dev/null");
+    QTest::newRow("folder") << FDir.path() << FDir.path();
+}
+
+void TestPaneFiles::saveRefusesSpecialFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    struct stat before = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    QString message;
+    try {
+        SaveLinesToFile(path, {QStringLiteral("Hallo")});
+    } catch (const TFileError& error) {
+        message = QString::fromUtf8(error.what());
+    }
+    QCOMPARE(message, QStringLiteral("Cannot save \"%1\": not a file").arg(shown));
+    struct stat after = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+}
+
+void TestPaneFiles::saveThroughLinkWritesTarget()
+{
+    const QString target = FDir.filePath(QStringLiteral("target.txt"));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    const QString link = FDir.filePath(QStringLiteral("link.txt"));
+    QVERIFY(QFile::link(target, link));
+    SaveLinesToFile(link, {QStringLiteral("a")});
+    // The link stays a link; the file it names gets the text.
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QVERIFY(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\xFF\xFE"
+                                        "a\0",
+                                        4));
 }
 
 QTEST_GUILESS_MAIN(TestPaneFiles)
