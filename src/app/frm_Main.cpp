@@ -23,7 +23,6 @@
 #include "panes/paneprint.h"
 #include "panes/panes.h"
 #include "settings/settings.h"
-#include "translate/fallback.h"
 #include "translate/httpclient.h"
 #include "translate/parse.h"
 #include "translate/proxy.h"
@@ -123,6 +122,17 @@ void TfrmMain::ApplyPaneFont(std::int32_t fontSize)
     SetPaneFont(*E2, fontSize);
 }
 
+void TfrmMain::ApplyProxy()
+{
+    FProxyProblem.clear();
+    try {
+        ApplyProxySettings(*FHttp, Settings);
+    } catch (const std::runtime_error& error) {
+        FProxyProblem = QString::fromUtf8(error.what());
+        throw;
+    }
+}
+
 void TfrmMain::FormShow()
 {
     // Every step runs even when an earlier one fails (a settings file that
@@ -139,7 +149,7 @@ void TfrmMain::FormShow()
     };
     step([this] { ReloadSettings(); });
     step([this] { ApplyInterfaceLanguage(); });
-    step([this] { ApplyProxySettings(*FHttp, Settings); });
+    step([this] { ApplyProxy(); });
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -318,6 +328,8 @@ void TfrmMain::ArrangeLanguageRow()
 
 void TfrmMain::StartTranslation()
 {
+    // What the status bar said of the last translation is old news now.
+    Bar->clearMessage();
     if (!FLanguage->CompletePair()) {
         ShowResultMessage(QStringLiteral("Please choose the language to translate into."));
         cmbToLang->setFocus();
@@ -337,7 +349,7 @@ void TfrmMain::StartTranslation()
     FBusy->Start(QStringLiteral("fountain"));
     btnTrans->setEnabled(false);
     FRun->Start(FSourceText, Settings.FromLang, Settings.ToLang, Settings.ServiceBaseUrl,
-                Settings.OfflineFallback);
+                Settings.OfflineFallback, FProxyProblem);
 }
 
 void TfrmMain::TranslateFromOutside(const QString& text)
@@ -365,10 +377,7 @@ void TfrmMain::EndJobOnWindow()
 
 TParseResult TfrmMain::TakeResult(const TJobEvent& event)
 {
-    const TJobOutcome outcome = TTranslationRun::Read(event);
-    // The note on an earlier offline result must not stay beside this one.
-    if (Bar->currentMessage().startsWith(OfflineNotice(QString())))
-        Bar->clearMessage();
+    const TJobOutcome outcome = FRun->Read(event);
     if (!outcome.Notice.isEmpty())
         Bar->showMessage(outcome.Notice);
     return outcome.Result;
@@ -472,7 +481,7 @@ void TfrmMain::miOptionsClick()
     // In this order; a port that is no number stops before the language.
     try {
         ReloadSettings();
-        ApplyProxySettings(*FHttp, Settings);
+        ApplyProxy();
         ApplyInterfaceLanguage();
     } catch (const std::exception& error) {
         ShowErrorReport(QString::fromUtf8(error.what()));

@@ -195,6 +195,8 @@ private:
     // Settings from the file, then the font they name on both panes.
     void ReloadSettings();
     void ApplyPaneFont(std::int32_t fontSize);
+    // The proxy settings to the client; what keeps them from use is kept.
+    void ApplyProxy();
     void FormShow();
     void FormResize();
     bool FormCloseQuery();
@@ -243,6 +245,8 @@ private:
     // Declared after the client, so that a running job ends before the
     // client goes away.
     std::unique_ptr<TTranslationRun> FRun;
+    // Why the configured proxy is not in use (a port that is no port).
+    QString FProxyProblem;
     QString FSourceText;
     bool FCloseToTray = false;
     bool FShuttingDown = false;

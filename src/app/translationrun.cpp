@@ -4,6 +4,7 @@
 #include "translate/httpclient.h"
 #include "translate/offlineengine.h"
 
+#include <QUrl>
 #include <utility>
 
 TMyThread::TMyThread(QObject* wnd, IHttpClient* http, QString text, QString sourceLang, QString targetLang,
@@ -25,8 +26,13 @@ TTranslationRun::~TTranslationRun()
 }
 
 void TTranslationRun::Start(const QString& text, const QString& sourceLang, const QString& targetLang,
-                            const QString& serviceBaseUrl, bool offlineFallback)
+                            const QString& serviceBaseUrl, bool offlineFallback, const QString& proxyProblem)
 {
+    const TProxySettings proxy = FHttp.Proxy();
+    FContext = TFailureContext{
+        QUrl(serviceBaseUrl).host(),
+        proxy.Server.isEmpty() ? QString() : QStringLiteral("%1:%2").arg(proxy.Server).arg(proxy.Port),
+        proxyProblem, sourceLang, targetLang};
     FJob = new TMyThread(FWnd, &FHttp, text, sourceLang, targetLang, serviceBaseUrl,
                          offlineFallback ? FOffline.get() : nullptr);
 }
@@ -42,12 +48,14 @@ void TTranslationRun::End()
     delete FJob.data();
 }
 
-TJobOutcome TTranslationRun::Read(const TJobEvent& event)
+TJobOutcome TTranslationRun::Read(const TJobEvent& event) const
 {
     const TJobResult& result = event.Result;
     if (result.Offline && result.ServiceFailure)
         return {TParseResult{DecodeResultBuffer(result.Buffer), QString()},
                 OfflineNotice(FallbackReason(*result.ServiceFailure))};
     // The same as decoding the bytes first, without the round trip.
-    return {ParseTranslationBytes(result.Buffer), QString()};
+    TParseResult parsed = ParseTranslationBytes(result.Buffer);
+    QString cause = FailureCause(result, parsed, FContext);
+    return {std::move(parsed), std::move(cause)};
 }

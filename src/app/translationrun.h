@@ -1,5 +1,6 @@
 #pragma once
 
+#include "translate/failurecause.h"
 #include "translate/parse.h"
 #include "translate/translationworker.h"
 
@@ -32,7 +33,8 @@ public:
 struct TJobOutcome
 {
     TParseResult Result;
-    // For the status bar: the note on an offline translation, or empty.
+    // For the status bar: the note on an offline translation, or why there
+    // is no translation; empty after a translation from the service.
     QString Notice;
 };
 
@@ -49,12 +51,13 @@ public:
     TTranslationRun(const TTranslationRun&) = delete;
     TTranslationRun& operator=(const TTranslationRun&) = delete;
 
+    // `proxyProblem`: why the configured proxy is not in use, if it is not.
     void Start(const QString& text, const QString& sourceLang, const QString& targetLang,
-               const QString& serviceBaseUrl, bool offlineFallback);
+               const QString& serviceBaseUrl, bool offlineFallback, const QString& proxyProblem);
     bool Running() const { return !FJob.isNull(); }
 
-    // The outcome a completion event carries.
-    static TJobOutcome Read(const TJobEvent& event);
+    // The outcome a completion event of the last job carries.
+    TJobOutcome Read(const TJobEvent& event) const;
 
 private:
     // Aborts a running job and waits for its thread.
@@ -64,4 +67,6 @@ private:
     IHttpClient& FHttp;
     std::unique_ptr<TOfflineEngine> FOffline;
     QPointer<TMyThread> FJob;
+    // What the last job went through, to say why it failed.
+    TFailureContext FContext;
 };

@@ -176,16 +176,13 @@ void TWindowLanguage::RememberPair()
     Settings.FromLang = SelectedCode(FWnd.cmbFromLang);
     Settings.ToLang = SelectedCode(FWnd.cmbToLang);
     // Remembering the pair is a convenience: a settings file that cannot be
-    // written must not stop the translation. Said once per run, so it does
-    // not nag at every press.
+    // written must not stop the translation, so it is said in the status bar
+    // only, with no box to answer.
     try {
         WriteSettings(Settings.IniPath, Settings, {TSettingKey::FromLang, TSettingKey::ToLang});
     } catch (const std::runtime_error& error) {
-        if (!FPairWriteReported) {
-            FPairWriteReported = true;
-            FWnd.Bar->showMessage(QString::fromUtf8(error.what()) +
-                                  QStringLiteral(". The language pair will not be remembered."));
-        }
+        FWnd.Bar->showMessage(QString::fromUtf8(error.what()) +
+                              QStringLiteral(". The language pair will not be remembered."));
     }
 }
 

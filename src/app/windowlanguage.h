@@ -25,8 +25,8 @@ public:
     // Before a translation: an empty source selector detects the language, an
     // empty target takes the system language. False when there is no target.
     bool CompletePair();
-    // Stores the selected pair; a failed write is reported once, in the
-    // status bar, and does not stop the translation.
+    // Stores the selected pair; a failed write is reported in the status bar
+    // and does not stop the translation.
     void RememberPair();
     // Exchanges the two selected languages.
     void Swap();
@@ -47,5 +47,4 @@ private:
     TfrmMain& FWnd;
     // Keys that took their default during Apply.
     QList<TSettingKey> FDefaultsToStore;
-    bool FPairWriteReported = false;
 };

@@ -1,6 +1,7 @@
 #include "translate/fallback.h"
 
 #include "translate/engine.h"
+#include "translate/offlineengine.h"
 #include "translate/onlineengine.h"
 #include "translate/parse.h"
 
@@ -94,6 +95,9 @@ TFetchOutcome FetchWithFallback(TOnlineEngine& online, ITranslateEngine* offline
         return outcome;
     try {
         outcome.Offline = offline->Translate(text, sourceLang, targetLang);
+    } catch (const TOfflineMissingError& e) {
+        outcome.OfflineFailure = QString::fromUtf8(e.what());
+        outcome.OfflineMissing = true;
     } catch (const std::exception& e) {
         // No pair, no Apertium, or it failed: the service's failure is what
         // the user needs to hear about.

@@ -52,6 +52,8 @@ struct TFetchOutcome
     std::optional<QString> Offline;
     // Why the offline engine could not help, when it was asked.
     QString OfflineFailure;
+    // It could not because Apertium or the pair is not installed.
+    bool OfflineMissing = false;
 };
 
 // The service first; for a failure that falls back, `offline` (none turns

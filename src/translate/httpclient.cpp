@@ -314,41 +314,71 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
     long osErrno = 0;
     curl.EasyGetinfo(c, CURLINFO_OS_ERRNO, &osErrno);
 
+    const bool viaProxy = !proxy.Server.isEmpty();
+    const QString curlSays = QString::fromUtf8(errorText[0] ? errorText : curl.EasyStrerror(rc));
+    // The system's reason in the words of a sentence ("connection refused").
+    QString osSays = osErrno ? QString::fromLocal8Bit(std::strerror(static_cast<int>(osErrno))) : curlSays;
+    if (!osSays.isEmpty())
+        osSays[0] = osSays[0].toLower();
+    const auto seconds = [](std::chrono::milliseconds limit) {
+        return static_cast<int>((limit.count() + 999) / 1000);
+    };
+    const auto timedOut = [&] {
+        // Before the connection stood, the connection limit ran out.
+        double connected = 0;
+        curl.EasyGetinfo(c, CURLINFO_CONNECT_TIME, &connected);
+        const int limit = FStalled         ? seconds(FStallLimit)
+                          : connected <= 0 ? seconds(connectTimeout)
+                                           : seconds(requestTimeout);
+        return THttpError(HttpFailures::TimedOut).WithCause(THttpFailureKind::TimedOut, QString(), limit);
+    };
+
     switch (rc) {
     case CURLE_OK: {
         long status = 0;
         curl.EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
         if (status >= 200 && status < 300)
             return std::move(FBody);
-        throw THttpError(FStatusLine.empty() ? "HTTP status " + std::to_string(status) : FStatusLine);
+        const std::string line = FStatusLine.empty() ? "HTTP status " + std::to_string(status) : FStatusLine;
+        throw THttpError(line).WithCause(THttpFailureKind::Status, QString::fromStdString(line));
     }
     case CURLE_OPERATION_TIMEDOUT:
-        throw THttpError(HttpFailures::TimedOut);
+        throw timedOut();
     case CURLE_COULDNT_CONNECT:
         if (osErrno == ETIMEDOUT)
-            throw THttpError(HttpFailures::TimedOut);
-        [[fallthrough]];
+            throw timedOut();
+        throw THttpError(curlSays.toStdString(), true)
+            .WithCause(viaProxy ? THttpFailureKind::ProxyConnect : THttpFailureKind::Connect, osSays);
     case CURLE_COULDNT_RESOLVE_PROXY:
+        throw THttpError(curlSays.toStdString(), true).WithCause(THttpFailureKind::ProxyResolve, curlSays);
     case CURLE_COULDNT_RESOLVE_HOST:
+        throw THttpError(curlSays.toStdString(), true).WithCause(THttpFailureKind::Resolve, curlSays);
     case CURLE_PROXY:
+        throw THttpError(curlSays.toStdString(), true).WithCause(THttpFailureKind::ProxyRefused, curlSays);
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-        throw THttpError(errorText[0] ? std::string(errorText) : std::string(curl.EasyStrerror(rc)), true);
+        throw THttpError(curlSays.toStdString(), true).WithCause(THttpFailureKind::Closed, osSays);
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
-        throw THttpError(HttpFailures::ConnectionClosed);
+        throw THttpError(HttpFailures::ConnectionClosed).WithCause(THttpFailureKind::Closed);
     case CURLE_ABORTED_BY_CALLBACK:
         if (FStalled)
-            throw THttpError(HttpFailures::TimedOut);
+            throw timedOut();
         throw THttpError("The request was cancelled.");
     case CURLE_WRITE_ERROR:
         if (FTooLarge)
             throw THttpError("The answer is larger than " + std::to_string(FAnswerLimit) + " bytes.");
         break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        throw THttpError(curlSays.toStdString()).WithCause(THttpFailureKind::Tls, curlSays);
     default:
         break;
     }
-    throw THttpError(errorText[0] ? std::string(errorText) : std::string(curl.EasyStrerror(rc)));
+    throw THttpError(curlSays.toStdString());
 }
 
 THttpClient::THttpClient() : FImpl(std::make_unique<TImpl>()) {}

@@ -8,6 +8,29 @@
 #include <mutex>
 #include <stdexcept>
 
+// Where a request failed, so that the user can be told why in plain words.
+enum class THttpFailureKind
+{
+    Other,
+    // The host's name could not be resolved.
+    Resolve,
+    // No connection to the host (Detail: the system's reason).
+    Connect,
+    // The proxy: its name, no connection, or it would not tunnel (Detail:
+    // what libcurl says).
+    ProxyResolve,
+    ProxyConnect,
+    ProxyRefused,
+    // No answer within a limit (Seconds).
+    TimedOut,
+    // The peer closed the connection without a complete answer.
+    Closed,
+    // An answer that is not success (Detail: its status line).
+    Status,
+    // The secure connection could not be set up (Detail: why).
+    Tls,
+};
+
 // A failed request. what() is the failure text in UTF-8, which the answer
 // parser recognises for the three known cases.
 class THttpError : public std::runtime_error
@@ -22,8 +45,23 @@ public:
     QString Text() const { return QString::fromUtf8(what()); }
     bool Unreachable() const { return FUnreachable; }
 
+    // The cause, beside the failure text that the program shows.
+    THttpError& WithCause(THttpFailureKind kind, QString detail = QString(), int seconds = 0)
+    {
+        FKind = kind;
+        FDetail = std::move(detail);
+        FSeconds = seconds;
+        return *this;
+    }
+    THttpFailureKind Kind() const { return FKind; }
+    const QString& Detail() const { return FDetail; }
+    int Seconds() const { return FSeconds; }
+
 private:
     bool FUnreachable = false;
+    THttpFailureKind FKind = THttpFailureKind::Other;
+    QString FDetail;
+    int FSeconds = 0;
 };
 
 namespace HttpFailures {

@@ -50,8 +50,9 @@ QString TOfflineEngine::Translate(const QString& text, const QString& sourceLang
     if (FAborted)
         Fail(QStringLiteral("The offline translation was cancelled."));
     if (mode.isEmpty())
-        Fail(QStringLiteral("No Apertium language pair is installed for %1 to %2.")
-                 .arg(sourceLang, targetLang));
+        throw TOfflineMissingError(QStringLiteral("No Apertium language pair is installed for %1 to %2.")
+                                       .arg(sourceLang, targetLang)
+                                       .toStdString());
 
     TChildLimits limits;
     limits.Timeout = FTimeout;
@@ -63,7 +64,7 @@ QString TOfflineEngine::Translate(const QString& text, const QString& sourceLang
     case TChildRun::Exited:
         break;
     case TChildRun::NotFound:
-        Fail(QStringLiteral("Apertium is not installed."));
+        throw TOfflineMissingError("Apertium is not installed.");
     case TChildRun::FailedToStart:
         Fail(QStringLiteral("Unable to start Apertium: %1").arg(run.StartError));
     case TChildRun::Crashed:

@@ -6,6 +6,14 @@
 #include <atomic>
 #include <chrono>
 
+// The offline engine cannot take the text because something is not
+// installed: Apertium itself, or a pair for the two languages.
+class TOfflineMissingError final : public TEngineError
+{
+public:
+    using TEngineError::TEngineError;
+};
+
 // Apertium, run as a child process for each translation: the text on its
 // standard input, the translation on its standard output, unknown words
 // without marks. Line ends pass through as they are.

@@ -31,6 +31,7 @@ void TTranslationWorker::DoTranslate()
         TFetchOutcome outcome = FetchWithFallback(online, FOffline, FText, FSourceLang, FTargetLang);
         result.ServiceFailure = std::move(outcome.ServiceFailure);
         result.OfflineFailure = std::move(outcome.OfflineFailure);
+        result.OfflineMissing = outcome.OfflineMissing;
         if (outcome.Offline) {
             result.Buffer = ToUtf8(*outcome.Offline);
             result.Offline = true;

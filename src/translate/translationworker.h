@@ -24,6 +24,8 @@ struct TJobResult
     bool Offline = false;
     // Why the offline engine could not help, when it was asked.
     QString OfflineFailure;
+    // It could not because Apertium or the pair is not installed.
+    bool OfflineMissing = false;
 };
 
 // A worker's completion event; its result travels with it.

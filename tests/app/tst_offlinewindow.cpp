@@ -100,12 +100,23 @@ void TestOfflineWindow::outcomes_data()
     QTest::newRow("unreachable") << unreachable << ""
                                  << "es"
                                  << "ES:Hello" << OfflinePrefix + u"Failed to connect to 127.0.0.1 port 1"_s;
+    // The designed text in the pane, the cause in the status bar.
     QTest::newRow("403") << QByteArray("HTTP/1.1 403 Forbidden") << ""
-                         << "es" << ResultErrors::EngineDisabled << "";
-    QTest::newRow("429, setting off") << QByteArray("HTTP/1.1 429 Too Many Requests") << "0"
-                                      << "es" << ResultErrors::EngineDisabled << "";
+                         << "es" << ResultErrors::EngineDisabled
+                         << u"The service answered HTTP 403 Forbidden"_s;
+    QTest::newRow("429, setting off")
+        << QByteArray("HTTP/1.1 429 Too Many Requests") << "0"
+        << "es" << ResultErrors::EngineDisabled << u"The service answered HTTP 429 Too Many Requests"_s;
     QTest::newRow("429, no pair") << QByteArray("HTTP/1.1 429 Too Many Requests") << ""
-                                  << "de" << ResultErrors::EngineDisabled << "";
+                                  << "de" << ResultErrors::EngineDisabled
+                                  << u"The service answered HTTP 429 Too Many Requests. Offline: No Apertium "
+                                     u"language pair is installed for en to de."_s;
+    QTest::newRow("503, a pair Debian has")
+        << QByteArray("HTTP/1.1 503 Service Unavailable") << ""
+        << "ca" << ResultErrors::EngineDisabled
+        << u"The service answered HTTP 503 Service Unavailable. Offline: No Apertium language pair is "
+           u"installed "
+           u"for en to ca. Debian's package apertium-eng-cat may translate this pair."_s;
 }
 
 void TestOfflineWindow::outcomes()
@@ -141,7 +152,11 @@ void TestOfflineWindow::offlineNoticeGoesWithTheNextResult()
     QCOMPARE(PaneText(*FWindow->E2), u"ES:Hello"_s);
     QVERIFY(FWindow->Bar->currentMessage().startsWith(OfflinePrefix));
     busy = false;
-    Translate(u"Hello"_s);
+    ShowTextInPane(*FWindow->E1, u"Hello"_s);
+    FWindow->btnTrans->click();
+    // Gone as soon as the next translation starts, not only when it ends.
+    QCOMPARE(FWindow->Bar->currentMessage(), QString());
+    QTRY_VERIFY(FWindow->btnTrans->isEnabled());
     QCOMPARE(PaneText(*FWindow->E2), u"Hola"_s);
     QCOMPARE(FWindow->Bar->currentMessage(), QString());
 }
