@@ -2,25 +2,20 @@
 # files, the desktop entry, the metainfo and the scalable icon (all installed
 # from src/), and the CPack settings. `scripts/package` builds it.
 
-set(parlino_package_id io.github.norvanesys.Parlino)
 set(parlino_package_dir ${CMAKE_BINARY_DIR}/package)
 
 # The hicolor PNG sizes, rendered at build time from the scalable icon with
-# the SVG renderer the window itself uses.
+# the SVG renderer the window itself uses (tools/rendericon).
 set(parlino_icon_sizes 16 32 48 64 128 256)
-add_executable(parlino_rendericon ${PROJECT_SOURCE_DIR}/tools/rendericon/rendericon.cpp)
-target_link_libraries(parlino_rendericon PRIVATE Qt6::Gui Qt6::Svg)
-parlino_target_defaults(parlino_rendericon)
-set_target_properties(parlino_rendericon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 set(parlino_icon_pngs)
 foreach(size IN LISTS parlino_icon_sizes)
-  list(APPEND parlino_icon_pngs ${parlino_package_dir}/icons/${size}x${size}/apps/${parlino_package_id}.png)
+  list(APPEND parlino_icon_pngs ${parlino_package_dir}/icons/${size}x${size}/apps/${PARLINO_APP_ID}.png)
 endforeach()
 # Sanitizer builds would fail the build on leaks inside Qt's platform plugin.
 add_custom_command(OUTPUT ${parlino_icon_pngs}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
     $<TARGET_FILE:parlino_rendericon> ${PROJECT_SOURCE_DIR}/resources/art/globe.svg
-    ${parlino_package_dir}/icons ${parlino_package_id} ${parlino_icon_sizes}
+    ${parlino_package_dir}/icons ${PARLINO_APP_ID} ${parlino_icon_sizes}
   DEPENDS parlino_rendericon ${PROJECT_SOURCE_DIR}/resources/art/globe.svg
   COMMENT "Rendering the PNG icons"
   VERBATIM)
@@ -46,7 +41,7 @@ list(APPEND parlino_gzipped ${parlino_package_dir}/doc/changelog.gz)
 add_custom_target(parlino_package_files ALL DEPENDS ${parlino_icon_pngs} ${parlino_gzipped})
 
 foreach(size IN LISTS parlino_icon_sizes)
-  install(FILES ${parlino_package_dir}/icons/${size}x${size}/apps/${parlino_package_id}.png
+  install(FILES ${parlino_package_dir}/icons/${size}x${size}/apps/${PARLINO_APP_ID}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${parlino_package_dir}/man/parlino.1.gz ${parlino_package_dir}/man/parlino-translate.1.gz

@@ -21,8 +21,6 @@ public:
     // Clears the label; harmless when nothing runs.
     void Stop();
 
-    bool Running() const { return !FMovie.isNull(); }
-
 private:
     QLabel* FImage;
     QPointer<QMovie> FMovie;

@@ -53,7 +53,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : TfrmRoot(parent)
 void TfrmAbout::FormCreate()
 {
     labProduct->setText(ProductName);
-    labVer->setText(QStringLiteral("Ver 5.3.0"));
+    labVer->setText(QStringLiteral("Ver ") + ProductVersion);
     labCopy->setText(CopyrightLine);
 }
 

@@ -11,23 +11,18 @@ namespace {
 QString KindName(QMessageBox::Icon icon)
 {
     switch (icon) {
-    case QMessageBox::Warning:
-        return QStringLiteral("warning");
     case QMessageBox::Critical:
         return QStringLiteral("error");
     case QMessageBox::Information:
         return QStringLiteral("information");
-    case QMessageBox::Question:
-        return QStringLiteral("question");
     default:
         return QStringLiteral("none");
     }
 }
 
-QMessageBox::StandardButton RunBox(QMessageBox::Icon icon, const QString& text,
-                                   QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton RunBox(QMessageBox::Icon icon, const QString& text)
 {
-    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, buttons);
+    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ParlinoMessageBox"));
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
@@ -44,16 +39,12 @@ QMessageBox::StandardButton RunBox(QMessageBox::Icon icon, const QString& text,
 QMessageBox::StandardButton ShowMessageBox(const QString& text, int kind)
 {
     switch (kind) {
-    case mkWarning:
-        return RunBox(QMessageBox::Warning, text, QMessageBox::Ok);
     case mkError:
-        return RunBox(QMessageBox::Critical, text, QMessageBox::Ok);
+        return RunBox(QMessageBox::Critical, text);
     case mkInformation:
-        return RunBox(QMessageBox::Information, text, QMessageBox::Ok);
-    case mkQuestion:
-        return RunBox(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel);
+        return RunBox(QMessageBox::Information, text);
     default:
-        return RunBox(QMessageBox::NoIcon, text, QMessageBox::Ok);
+        return RunBox(QMessageBox::NoIcon, text);
     }
 }
 

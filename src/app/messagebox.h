@@ -4,17 +4,15 @@
 #include <QString>
 #include <utility>
 
-// The kinds of ShowMessageBox: the icon, and for a question OK and Cancel.
+// The kinds of ShowMessageBox: the icon. The numbers are the design's.
 enum TMessageKind : int
 {
-    mkWarning = 0,
     mkError = 1,
     mkInformation = 2,
-    mkQuestion = 3,
 };
 
-// A modal message box titled with the application's name. Any other kind
-// shows no icon and OK. Returns the button pressed: Ok or Cancel.
+// A modal message box with OK, titled with the application's name. Any other
+// kind shows no icon. Returns the button pressed.
 QMessageBox::StandardButton ShowMessageBox(const QString& text, int kind);
 
 // The message of an error as the general error report shows it: a full stop

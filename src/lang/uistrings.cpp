@@ -1,5 +1,7 @@
 #include "lang/uistrings.h"
 
+#include "lang/servicecodes.h"
+
 #include <QHash>
 
 TUiStrings UiStrings;
@@ -29,10 +31,13 @@ QString SystemLanguageCode(const QLocale& locale)
         return QStringLiteral("en");
     const QString code = QLocale::languageToCode(locale.language());
     // The service still knows a few languages by their older codes.
-    static const QHash<QString, QString> serviceCodes = {
-        {QStringLiteral("he"), QStringLiteral("iw")},  {QStringLiteral("jv"), QStringLiteral("jw")},
-        {QStringLiteral("fil"), QStringLiteral("tl")}, {QStringLiteral("nb"), QStringLiteral("no")},
-        {QStringLiteral("nn"), QStringLiteral("no")},
-    };
+    static const QHash<QString, QString> serviceCodes = [] {
+        QHash<QString, QString> codes;
+        for (const TServiceCodeRow& row : ServiceCodeRows) {
+            for (const QString& locale : QString::fromLatin1(row.Locale).split(u' ', Qt::SkipEmptyParts))
+                codes.insert(locale, QString::fromLatin1(row.Service));
+        }
+        return codes;
+    }();
     return serviceCodes.value(code, code);
 }

@@ -31,6 +31,11 @@ QString LockFolder()
     return FallbackFolder();
 }
 
+QString LockFileIn(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + name + QStringLiteral(".lock");
+}
+
 // The fallback folder, created if missing, only if it is a real folder (not a
 // link) that belongs to this user and that nobody else may enter.
 bool FallbackFolderIsSafe(const QString& folder)
@@ -54,7 +59,7 @@ TInstanceLock::~TInstanceLock()
 
 QString TInstanceLock::LockFilePath(const QString& name)
 {
-    return LockFolder() + QLatin1Char('/') + name + QStringLiteral(".lock");
+    return LockFileIn(LockFolder(), name);
 }
 
 TInstanceLock::TResult TInstanceLock::Acquire(const QString& name)
@@ -64,7 +69,7 @@ TInstanceLock::TResult TInstanceLock::Acquire(const QString& name)
     const QString folder = LockFolder();
     if (folder == FallbackFolder() && !FallbackFolderIsSafe(folder))
         return TResult::Unavailable;
-    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name + QStringLiteral(".lock"));
+    const QByteArray path = QFile::encodeName(LockFileIn(folder, name));
     // O_CLOEXEC: a program started by us must not inherit the lock.
     // O_NOFOLLOW: a planted link must not make us create or lock another file.
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

@@ -258,11 +258,6 @@ void WriteEntries(const QString& path, const QList<TIniBatch::TEntry>& entries)
         ThrowWriteFailure(path);
 }
 
-void WriteKey(const QString& path, const QString& section, const QString& key, const QByteArray& value)
-{
-    WriteEntries(path, {{section, key, value}});
-}
-
 } // namespace
 
 void SetIniWriteFaultForTesting(qsizetype bytes)
@@ -341,36 +336,6 @@ std::int32_t TIniSnapshot::ReadInteger(const QString& section, const QString& ke
 bool TIniSnapshot::ReadBool(const QString& section, const QString& key) const
 {
     return ReadInteger(section, key) != 0;
-}
-
-QString ReadStringKey(const QString& path, const QString& section, const QString& key)
-{
-    return TIniSnapshot::Read(path).ReadString(section, key);
-}
-
-std::int32_t ReadIntegerKey(const QString& path, const QString& section, const QString& key)
-{
-    return TIniSnapshot::Read(path).ReadInteger(section, key);
-}
-
-bool ReadBoolKey(const QString& path, const QString& section, const QString& key)
-{
-    return TIniSnapshot::Read(path).ReadBool(section, key);
-}
-
-void WriteStringKey(const QString& path, const QString& section, const QString& key, const QString& value)
-{
-    WriteKey(path, section, key, EncodedValue(value));
-}
-
-void WriteIntegerKey(const QString& path, const QString& section, const QString& key, std::int32_t value)
-{
-    WriteKey(path, section, key, QByteArray::number(value));
-}
-
-void WriteBoolKey(const QString& path, const QString& section, const QString& key, bool value)
-{
-    WriteKey(path, section, key, value ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
 }
 
 void TIniBatch::SetBool(const QString& section, const QString& key, bool value)

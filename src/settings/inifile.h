@@ -5,10 +5,10 @@
 #include <QString>
 #include <cstdint>
 
-// Key access to the settings file with the private-profile rules: section and
-// key names match without regard to case, the first occurrence wins, a value
-// read is at most 2047 bytes, a missing or unreadable file reads as empty.
-// Each call opens and closes the file, so every write is on disk at once and
+// The settings file with the private-profile rules: section and key names
+// match without regard to case, the first occurrence wins, a value read is at
+// most 2047 bytes, a missing or unreadable file reads as empty. Each read and
+// each write opens and closes the file, so every write is on disk at once and
 // every read sees the current content.
 //
 // Only a regular file of at most MaxIniFileSize bytes is read: anything else
@@ -21,15 +21,7 @@
 // std::runtime_error with the message "Unable to write to <path>" and leaves
 // the old file as it was.
 
-bool ReadBoolKey(const QString& path, const QString& section, const QString& key);
-std::int32_t ReadIntegerKey(const QString& path, const QString& section, const QString& key);
-QString ReadStringKey(const QString& path, const QString& section, const QString& key);
-
-void WriteBoolKey(const QString& path, const QString& section, const QString& key, bool value);
-void WriteIntegerKey(const QString& path, const QString& section, const QString& key, std::int32_t value);
-void WriteStringKey(const QString& path, const QString& section, const QString& key, const QString& value);
-
-// Several keys written in one replacement of the file, in the order set: a
+// Keys written in one replacement of the file, in the order set: a
 // failure leaves the file as it was, never with only some of them.
 class TIniBatch final
 {
@@ -37,9 +29,8 @@ public:
     void SetBool(const QString& section, const QString& key, bool value);
     void SetInteger(const QString& section, const QString& key, std::int32_t value);
     void SetString(const QString& section, const QString& key, const QString& value);
-    bool IsEmpty() const { return FEntries.isEmpty(); }
-    // Throws std::runtime_error "Unable to write to <path>" like the single
-    // writes; nothing is written for an empty batch.
+    // Throws std::runtime_error "Unable to write to <path>"; nothing is
+    // written for an empty batch.
     void Write(const QString& path) const;
 
     struct TEntry
@@ -59,8 +50,7 @@ inline constexpr int MaxIniValueLength = 2047;
 // The largest settings file read; far above what the program writes.
 inline constexpr qint64 MaxIniFileSize = 1024 * 1024;
 
-// The file read once, for looking up many keys by the same rules as the
-// functions above: Read(path).ReadString(s, k) equals ReadStringKey(path, s, k).
+// The file read once, for looking up keys.
 class TIniSnapshot final
 {
 public:

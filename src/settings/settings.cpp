@@ -127,11 +127,6 @@ void AddToBatch(TIniBatch& batch, const TParams& params, TSettingKey key)
 
 } // namespace
 
-void WriteSetting(const QString& path, const TParams& params, TSettingKey key)
-{
-    WriteSettings(path, params, {key});
-}
-
 void WriteSettings(const QString& path, const TParams& params, std::initializer_list<TSettingKey> keys)
 {
     WriteSettings(path, params, std::span<const TSettingKey>(keys.begin(), keys.size()));
@@ -143,11 +138,6 @@ void WriteSettings(const QString& path, const TParams& params, std::span<const T
     for (const TSettingKey key : keys)
         AddToBatch(batch, params, key);
     batch.Write(path);
-}
-
-void StoreSetting(TSettingKey key)
-{
-    WriteSetting(Settings.IniPath, Settings, key);
 }
 
 QString DefaultIniPath()

@@ -111,15 +111,12 @@ TParams ReadParams(const QString& path);
 // What an empty or missing file gives.
 TParams DefaultParams();
 
-// Writes the field of `params` that `key` names (Translator: 0) to `path`.
-// Throws std::runtime_error "Unable to write to <path>".
-void WriteSetting(const QString& path, const TParams& params, TSettingKey key);
-// Writes the keys in order in one replacement of the file: a failure throws
-// and leaves the file as it was, never with only some of the keys.
+// Writes the fields of `params` that `keys` name (Translator: 0) to `path`,
+// in order, in one replacement of the file: a failure throws
+// std::runtime_error "Unable to write to <path>" and leaves the file as it
+// was, never with only some of the keys.
 void WriteSettings(const QString& path, const TParams& params, std::initializer_list<TSettingKey> keys);
 void WriteSettings(const QString& path, const TParams& params, std::span<const TSettingKey> keys);
-// Writes Settings' own field of `key` to Settings.IniPath.
-void StoreSetting(TSettingKey key);
 
 // Parlino.ini in the executable's directory when that is a folder of the
 // user's own that only they can write (a portable build), otherwise

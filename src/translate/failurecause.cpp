@@ -1,6 +1,5 @@
 #include "translate/failurecause.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <array>
 
@@ -30,10 +29,13 @@ QString ServiceCause(const THttpError& failure, const TFailureContext& context)
                    : QStringLiteral("The connection was closed before the answer was complete: %1")
                          .arg(detail);
     case THttpFailureKind::Status: {
-        // "HTTP/1.1 500 Internal Server Error" or "HTTP status 500".
-        static const QRegularExpression version(QStringLiteral("^HTTP(/[0-9.]+| status)"));
-        return QStringLiteral("The service answered ") +
-               QString(detail).replace(version, QStringLiteral("HTTP")).trimmed();
+        const std::optional<THttpStatus> status = ReadHttpStatus(failure.what());
+        if (!status)
+            return QStringLiteral("The service answered ") + detail;
+        return QStringLiteral("The service answered HTTP %1 %2")
+            .arg(status->Code)
+            .arg(status->Reason)
+            .trimmed();
     }
     case THttpFailureKind::Tls:
         return QStringLiteral("The secure connection to %1 failed: %2").arg(host, detail);

@@ -5,24 +5,7 @@
 #include "translate/onlineengine.h"
 #include "translate/parse.h"
 
-#include <QRegularExpression>
-
 namespace {
-
-// The status code and reason phrase of the client's text for a refused
-// answer: its status line ("HTTP/1.1 429 Too Many Requests"), or
-// "HTTP status 429" when the server sent none.
-bool ReadStatus(const QString& text, int& code, QString& reason)
-{
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("HTTP(?:/[0-9.]{1,3}| status) ([0-9]{3})(?: (.*))?")));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return false;
-    code = match.captured(1).toInt();
-    reason = match.captured(2);
-    return true;
-}
 
 bool SaysRateLimit(const QString& reason)
 {
@@ -41,10 +24,9 @@ TServiceFailure ClassifyServiceFailure(const THttpError& error)
         return TServiceFailure::TimedOut;
     if (text == QLatin1String(HttpFailures::ConnectionClosed))
         return TServiceFailure::Closed;
-    int code = 0;
-    QString reason;
-    if (ReadStatus(text, code, reason) &&
-        (code == 429 || code == 503 || (code == 403 && SaysRateLimit(reason))))
+    const std::optional<THttpStatus> status = ReadHttpStatus(error.what());
+    if (status && (status->Code == 429 || status->Code == 503 ||
+                   (status->Code == 403 && SaysRateLimit(status->Reason))))
         return TServiceFailure::RateLimited;
     return TServiceFailure::Other;
 }

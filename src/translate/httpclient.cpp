@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <curl/curl.h>
@@ -14,6 +15,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How the client words an answer that came without a status line of its own,
+// before the status code; ReadHttpStatus reads it back.
+constexpr std::string_view NoStatusLine = "HTTP status ";
 
 // The system's trust store plus the test or mirror authority named by
 // PARLINO_CA_FILE; all empty when that variable is unset, so libcurl's own
@@ -339,7 +344,8 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
         curl.EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
         if (status >= 200 && status < 300)
             return std::move(FBody);
-        const std::string line = FStatusLine.empty() ? "HTTP status " + std::to_string(status) : FStatusLine;
+        const std::string line =
+            FStatusLine.empty() ? std::string(NoStatusLine) + std::to_string(status) : FStatusLine;
         throw THttpError(line).WithCause(THttpFailureKind::Status, QString::fromStdString(line));
     }
     case CURLE_OPERATION_TIMEDOUT:
@@ -467,8 +473,35 @@ void THttpClient::SetMaxAnswerSize(qsizetype bytes)
     FImpl->FMaxAnswer = bytes;
 }
 
-bool HttpTlsAvailable()
+std::optional<THttpStatus> ReadHttpStatus(std::string_view text)
 {
-    const TCurlApi* curl = Curl();
-    return curl && CurlUsesOpenSsl(*curl);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    constexpr std::string_view http = "HTTP/";
+    THttpStatus status;
+    std::size_t codeAt = 0;
+    if (text.starts_with(NoStatusLine)) {
+        codeAt = NoStatusLine.size();
+        status.FromStatusLine = false;
+    } else if (text.starts_with(http)) {
+        const std::size_t space = text.find(' ', http.size());
+        if (space == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view version = text.substr(http.size(), space - http.size());
+        if (version.empty() || version.size() > 3 ||
+            !std::all_of(version.begin(), version.end(), [&](char c) { return isDigit(c) || c == '.'; }))
+            return std::nullopt;
+        codeAt = space + 1;
+    } else {
+        return std::nullopt;
+    }
+    const std::string_view code = text.substr(codeAt, 3);
+    const std::string_view rest = text.substr(codeAt + code.size());
+    if (code.size() != 3 || !std::all_of(code.begin(), code.end(), isDigit) ||
+        (!rest.empty() && rest.front() != ' '))
+        return std::nullopt;
+    status.Code = (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
+    if (!rest.empty())
+        status.Reason =
+            QString::fromUtf8(QByteArrayView(rest.data() + 1, static_cast<qsizetype>(rest.size() - 1)));
+    return status;
 }

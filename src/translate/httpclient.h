@@ -6,7 +6,9 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 // Where a request failed, so that the user can be told why in plain words.
 enum class THttpFailureKind
@@ -141,6 +143,18 @@ private:
     std::unique_ptr<TImpl> FImpl;
 };
 
-// Whether libcurl, loaded into this process if it is not yet, was built with
-// an OpenSSL TLS backend, which HTTPS needs.
-bool HttpTlsAvailable();
+// The status of a refused answer.
+struct THttpStatus
+{
+    int Code = 0;
+    QString Reason;
+    // False where the client wrote the status itself, the server having sent
+    // no status line.
+    bool FromStatusLine = true;
+};
+
+// Reads the client's text for a refused answer: the server's status line
+// ("HTTP/1.1 429 Too Many Requests": a version of one to three digits and
+// dots, three digits, the reason phrase optional) or, where the server sent
+// none, "HTTP status 429". Anything else, a leading blank too, reads as none.
+std::optional<THttpStatus> ReadHttpStatus(std::string_view text);

@@ -3,7 +3,6 @@
 #include "translate/httpclient.h"
 
 #include <QStringDecoder>
-#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -94,25 +93,14 @@ TParseResult Failed(const QString& error)
     return TParseResult{QString(), error};
 }
 
-// A status line of a refusal (403) or of rate limiting (429, 503): they mean
-// the same to the user, whatever the HTTP version or the reason phrase.
-bool IsRefusalStatusLine(std::string_view line)
+// The server's status line of a refusal (403) or of rate limiting (429,
+// 503): they mean the same to the user, whatever the HTTP version or the
+// reason phrase. The client's own wording of a status is no known text.
+bool IsRefusal(std::string_view text)
 {
-    const std::string_view http = "HTTP/";
-    if (line.substr(0, http.size()) != http)
-        return false;
-    const std::size_t space = line.find(' ');
-    if (space == std::string_view::npos)
-        return false;
-    const std::string_view version = line.substr(http.size(), space - http.size());
-    if (version.empty() || version.size() > 3 || !std::all_of(version.begin(), version.end(), [](char c) {
-            return (c >= '0' && c <= '9') || c == '.';
-        }))
-        return false;
-    const std::string_view code = line.substr(space + 1, 3);
-    if (line.size() > space + 4 && line[space + 4] != ' ')
-        return false;
-    return code == "403" || code == "429" || code == "503";
+    const std::optional<THttpStatus> status = ReadHttpStatus(text);
+    return status && status->FromStatusLine &&
+           (status->Code == 403 || status->Code == 429 || status->Code == 503);
 }
 
 bool IsWellFormedUtf8(std::string_view text)
@@ -131,7 +119,7 @@ TParseResult ParseUtf8(std::string_view text)
         return Failed(ResultErrors::TimedOut);
     // The text path has decoded the bytes already; a reason phrase that is not
     // UTF-8 must fail on the byte path too.
-    if (IsRefusalStatusLine(text) && IsWellFormedUtf8(text))
+    if (IsRefusal(text) && IsWellFormedUtf8(text))
         return Failed(ResultErrors::EngineDisabled);
 
     const std::optional<json> answer = ReadJson(text);

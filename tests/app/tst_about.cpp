@@ -220,9 +220,8 @@ void TestAbout::untakenLinkIsShown()
 void TestAbout::metainfoHomePage()
 {
     QVERIFY(HomePageUrl.startsWith(QStringLiteral("https://")));
-    // The test data folder's neighbour; cleaned, as the data folder itself may not exist.
-    QFile file(QDir::cleanPath(
-        QStringLiteral(PARLINO_TEST_DATA "/../../resources/io.github.norvanesys.Parlino.metainfo.xml")));
+    // As the build makes it for the package.
+    QFile file(QStringLiteral(PARLINO_METAINFO_FILE));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
     QString homepage;

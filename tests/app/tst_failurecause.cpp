@@ -1,5 +1,6 @@
 #include "app/frm_Main.h"
 #include "boxanswer.h"
+#include "inikeys.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
 #include "settings/inifile.h"

@@ -4,9 +4,9 @@
 #include "app/messagebox.h"
 #include "boxanswer.h"
 #include "fakehttpclient.h"
+#include "inikeys.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
-#include "settings/inifile.h"
 #include "settings/inifile_p.h"
 #include "settings/settings.h"
 
@@ -536,13 +536,8 @@ void TestMainWindow::messageBoxKinds_data()
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("answer");
     const int ok = QMessageBox::Ok;
-    const int okCancel = QMessageBox::Ok | QMessageBox::Cancel;
-    QTest::newRow("warning") << 0 << int(QMessageBox::Warning) << ok << ok;
     QTest::newRow("error") << 1 << int(QMessageBox::Critical) << ok << ok;
     QTest::newRow("information") << 2 << int(QMessageBox::Information) << ok << ok;
-    QTest::newRow("question, OK") << 3 << int(QMessageBox::Question) << okCancel << ok;
-    QTest::newRow("question, Cancel")
-        << 3 << int(QMessageBox::Question) << okCancel << int(QMessageBox::Cancel);
     QTest::newRow("other") << 7 << int(QMessageBox::NoIcon) << ok << ok;
 }
 

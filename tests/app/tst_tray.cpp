@@ -4,9 +4,9 @@
 #include "app/trayicon.h"
 #include "boxanswer.h"
 #include "fakehttpclient.h"
+#include "inikeys.h"
 #include "panes/paneedit.h"
 #include "platform/traypresence.h"
-#include "settings/inifile.h"
 #include "settings/settings.h"
 
 #include <QMenu>

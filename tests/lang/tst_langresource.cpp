@@ -1,4 +1,5 @@
 #include "lang/langresource.h"
+#include "lang/servicecodes.h"
 
 #include <QCollator>
 #include <QFile>
@@ -125,15 +126,14 @@ const QList<std::pair<const char*, const char*>> kEnglishBlock = {
     {"Password", "Password:"},
 };
 
-// The collation each block's names are sorted by. Languages without an ICU
-// collation of their own use the root order, which English shares.
+// The collation each block's names are sorted by, the generator's.
 QLocale CollationLocale(const QByteArray& code)
 {
-    static const QHash<QByteArray, QString> names = {
-        {"iw", u"he"_s}, {"jw", u"jv"_s}, {"tl", u"fil"_s}, {"zh-CN", u"zh_CN"_s}, {"zh-TW", u"zh_TW"_s},
-        {"no", u"nb"_s}, {"ht", u"en"_s}, {"hmn", u"en"_s}, {"la", u"en"_s},       {"ceb", u"en"_s},
-    };
-    return QLocale(names.value(code, QString::fromLatin1(code)));
+    for (const TServiceCodeRow& row : ServiceCodeRows) {
+        if (code == row.Service && *row.Collation)
+            return QLocale(QString::fromLatin1(row.Collation));
+    }
+    return QLocale(QString::fromLatin1(code));
 }
 
 QString TextOf(const LanguageBlock& block, QByteArrayView id)

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# install-test.sh <cpack> <build dir> <version>
+# install-test.sh <cpack> <build dir> <version> <application id>
 # Builds the Debian package from this build tree, unpacks it into a temporary
 # root and starts both programs from there: the window program then finds its
 # companion files in ../share/parlino, as an installed copy does.
 set -euo pipefail
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
-cpack=$1 build=$2 version=$3
-id=io.github.norvanesys.Parlino
+cpack=$1 build=$2 version=$3 id=$4
 
 skip() {
   echo "SKIP: $*"
@@ -60,8 +59,14 @@ exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon_name=$(sed -n 's/^Icon=//p' "$entry")
 [ -x "$root/usr/bin/$exec_name" ] || fail "the desktop entry starts '$exec_name', which the package lacks"
 [ "$icon_name" = "$id" ] || fail "the desktop entry's icon is '$icon_name', the installed icons are $id"
-grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $id.desktop"
+# The releases are kept by hand: the newest must be this version.
+first_release=$(grep -m1 -o '<release version="[^"]*"' "$metainfo" || true)
+[ "$first_release" = "<release version=\"$version\"" ] ||
+  fail "the metainfo's newest release is not $version: $first_release"
 
 # Each PNG icon is a PNG of the size its folder names (width and height from
 # the IHDR chunk).

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/frm_Main.h"
 #include "boxanswer.h"
+#include "inikeys.h"
 #include "panes/clipboard.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"

@@ -1,4 +1,4 @@
-#include "settings/inifile.h"
+#include "inikeys.h"
 #include "settings/inifile_p.h"
 
 #include <QDir>

@@ -56,6 +56,8 @@ private slots:
     void proxyTunnelAuthenticatesOnlyWhenAsked();
     void proxyWithWrongPasswordFails();
     void proxyChangeWaitsForTheNextRequest();
+    void readsStatus_data();
+    void readsStatus();
 };
 
 void TestHttpClient::initTestCase()
@@ -348,6 +350,52 @@ void TestHttpClient::proxyChangeWaitsForTheNextRequest()
     release.release();
     http.Get(TranslateUrl(server));
     QCOMPARE(proxy.Tunnels(), 1);
+}
+
+void TestHttpClient::readsStatus_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("fromStatusLine");
+
+    QTest::newRow("status line") << QByteArray("HTTP/1.1 429 Too Many Requests") << 429 << "Too Many Requests"
+                                 << true;
+    QTest::newRow("HTTP/1.0") << QByteArray("HTTP/1.0 403 Forbidden") << 403 << "Forbidden" << true;
+    QTest::newRow("HTTP/2, no phrase") << QByteArray("HTTP/2 503") << 503 << "" << true;
+    QTest::newRow("empty phrase") << QByteArray("HTTP/1.1 403 ") << 403 << "" << true;
+    QTest::newRow("phrase not UTF-8") << QByteArray("HTTP/1.1 403 \xFF") << 403 << "\uFFFD" << true;
+    QTest::newRow("the client's own") << QByteArray("HTTP status 429") << 429 << "" << false;
+    const int none = -1;
+    QTest::newRow("four digits") << QByteArray("HTTP/1.1 4290 Odd") << none << "" << false;
+    QTest::newRow("two digits") << QByteArray("HTTP/1.1 40") << none << "" << false;
+    QTest::newRow("letters") << QByteArray("HTTP/1.1 4x3 Odd") << none << "" << false;
+    QTest::newRow("two blanks") << QByteArray("HTTP/1.1  403") << none << "" << false;
+    QTest::newRow("leading blank") << QByteArray(" HTTP/1.1 403 Forbidden") << none << "" << false;
+    QTest::newRow("no version") << QByteArray("HTTP/ 403 Forbidden") << none << "" << false;
+    QTest::newRow("long version") << QByteArray("HTTP/1.11 403 Forbidden") << none << "" << false;
+    QTest::newRow("version not a number") << QByteArray("HTTP/x 403 Forbidden") << none << "" << false;
+    QTest::newRow("no code") << QByteArray("HTTP/1.1") << none << "" << false;
+    QTest::newRow("the client's, no code") << QByteArray("HTTP status ") << none << "" << false;
+    QTest::newRow("lower case") << QByteArray("http/1.1 403 Forbidden") << none << "" << false;
+    QTest::newRow("JSON") << QByteArray(R"([[["403"]]])") << none << "" << false;
+}
+
+void TestHttpClient::readsStatus()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    QFETCH(bool, fromStatusLine);
+
+    const std::optional<THttpStatus> status =
+        ReadHttpStatus(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    QCOMPARE(status.has_value(), code >= 0);
+    if (status) {
+        QCOMPARE(status->Code, code);
+        QCOMPARE(status->Reason, reason);
+        QCOMPARE(status->FromStatusLine, fromStatusLine);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHttpClient)

@@ -1,5 +1,7 @@
 """Fixed facts about the language document shared by the generator and the table filler."""
 
+import pathlib
+
 import icu
 
 # Interface languages: English first, then the rest by English name. This is
@@ -68,20 +70,40 @@ INTERFACE_IDS = tuple(INTERFACE_TEXTS)
 # Row order of every table: "auto", the languages, the interface texts.
 TABLE_IDS = ("auto",) + LANGUAGE_CODES + INTERFACE_IDS
 
-# The service's codes are older than today's CLDR codes. The CLDR name of
-# each translation language is looked up under these identifiers.
-CLDR_NAME_KEYS = {"iw": "he", "jw": "jv", "tl": "fil", "zh-CN": "zh_Hans", "zh-TW": "zh_Hant"}
+# The service's codes that CLDR and ICU know under other names, shared with
+# the program: see the file's own comments.
+SERVICE_CODES_FILE = (
+    pathlib.Path(__file__).resolve().parents[2] / "resources" / "lang" / "servicecodes.tsv"
+)
+_SERVICE_CODE_COLUMNS = ("service", "locale", "names", "cldr", "collation")
+
+
+def _read_service_codes(path):
+    rows = {}
+    for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
+        if not line or line.startswith("#"):
+            continue
+        columns = line.split("\t")
+        if len(columns) != len(_SERVICE_CODE_COLUMNS):
+            raise ValueError(f"{path}:{number}: expected {len(_SERVICE_CODE_COLUMNS)} columns")
+        rows[columns[0]] = dict(zip(_SERVICE_CODE_COLUMNS, columns))
+    return rows
+
+
+def _service_code_column(name):
+    return {code: row[name] for code, row in _SERVICE_CODES.items() if row[name] != "-"}
+
+
+_SERVICE_CODES = _read_service_codes(SERVICE_CODES_FILE)
+
+# The CLDR name of each translation language is looked up under these keys.
+CLDR_NAME_KEYS = _service_code_column("names")
 
 # The locale whose CLDR data (names) stands for each block.
-CLDR_BLOCK_LOCALES = {"iw": "he", "jw": "jv", "tl": "fil", "zh-CN": "zh_Hans", "zh-TW": "zh_Hant", "no": "nb"}
+CLDR_BLOCK_LOCALES = _service_code_column("cldr")
 
-# The ICU collation locale of each block. Languages without a collation of
-# their own in ICU sort by the root order, which "en" also uses; the tests
-# build a QCollator from the same names, so both must be names Qt knows.
-COLLATION_LOCALES = {
-    "iw": "he", "jw": "jv", "tl": "fil", "zh-CN": "zh_CN", "zh-TW": "zh_TW", "no": "nb",
-    "ht": "en", "hmn": "en", "la": "en", "ceb": "en",
-}
+# The ICU collation locale of each block.
+COLLATION_LOCALES = _service_code_column("collation")
 
 
 def collation_locale(code):
