@@ -1,13 +1,13 @@
 #include "settings/settings.h"
 
+#include "platform/basedirs.h"
 #include "platform/companions.h"
+#include "platform/programfolder.h"
 #include "platform/userfolder.h"
 #include "settings/inifile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <array>
 
 TSettings Settings;
@@ -152,7 +152,7 @@ void StoreSetting(TSettingKey key)
 
 QString DefaultIniPath()
 {
-    return DefaultIniPath(QCoreApplication::applicationDirPath());
+    return DefaultIniPath(ProgramFolder());
 }
 
 QString DefaultIniPath(const QString& exeDir)
@@ -164,8 +164,7 @@ QString DefaultIniPath(const QString& exeDir)
     // /usr/bin) and everything else use the user's config folder.
     if (IsPortableLayout(exeDir) && IsPrivateUserFolder(exeDir))
         return QDir(exeDir).filePath(IniFileName);
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(config).filePath(QStringLiteral("Parlino/") + IniFileName);
+    return QDir(ConfigHome()).filePath(QStringLiteral("Parlino/") + IniFileName);
 }
 
 QString DefaultServiceBaseUrl()
