@@ -12,8 +12,9 @@ namespace {
 int SignalPipe[2] = {-1, -1};
 volatile std::sig_atomic_t SignalSeen = 0;
 
-// Ample for the window to close and the event loop to return.
-constexpr unsigned GraceSeconds = 3;
+// Ample for the window to close and the event loop to return, also in a
+// sanitizer build; a fraction of a second is usual.
+constexpr unsigned GraceSeconds = 5;
 
 extern "C" void OnTerminationSignal(int)
 {
@@ -45,8 +46,9 @@ void Install(int sig, void (*handler)(int))
 
 void EndProcessNow()
 {
-    // TODO: kill the offline engine's running children (Apertium, a process
-    // group of its own) here, with an async-signal-safe call of the runner.
+    // TODO: end the offline engine's running children (Apertium, each in a
+    // process group of its own) here: EndChildProcessGroups() of
+    // platform/processgroup.h, once it is there.
     ::_exit(0);
 }
 
