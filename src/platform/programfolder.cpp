@@ -52,18 +52,22 @@ TProgramPaths Find()
         return paths;
     }
     // The kernel's mark for a program file replaced since it started (an
-    // upgrade); the new file is the one to name.
+    // upgrade): the new file is the one to name, the running one is still
+    // reached through the link.
     const QByteArray deleted(" (deleted)");
-    if (exe.endsWith(deleted) && ::access(exe.constData(), F_OK) != 0)
+    const bool replaced = exe.endsWith(deleted) && ::access(exe.constData(), F_OK) != 0;
+    if (replaced)
         exe.chop(deleted.size());
     const qsizetype slash = exe.lastIndexOf('/');
     const QByteArray folder = slash == 0 ? QByteArray("/") : exe.first(slash);
+    paths.File = QStringLiteral("/proc/self/exe");
     if (IsText(exe)) {
-        paths.File = paths.Text = QFile::decodeName(exe);
+        paths.Text = QFile::decodeName(exe);
+        if (!replaced)
+            paths.File = paths.Text;
         paths.Folder = QFile::decodeName(folder);
         return paths;
     }
-    paths.File = QStringLiteral("/proc/self/exe");
     if (IsText(folder)) {
         paths.Folder = QFile::decodeName(folder);
         return paths;

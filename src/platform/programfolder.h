@@ -13,7 +13,8 @@
 QString ProgramFolder();
 
 // The running program's file, to look at or to start again: its own path when
-// that is valid text, else /proc/self/exe.
+// that is valid text, else (also when the file has been replaced since the
+// start) /proc/self/exe.
 QString ProgramFile();
 
 // The program's path where only text will do (the Exec line of an autostart

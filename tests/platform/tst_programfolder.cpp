@@ -22,6 +22,9 @@ constexpr char ReportArgument[] = "--report-program-folder";
 // test, finds there.
 int ReportProgramFolder()
 {
+    // Until the test has done what it does while this runs.
+    while (std::getchar() != EOF) {
+    }
     const QString folder = ProgramFolder();
     std::printf("companion %d\n", !FindCompanionFile(folder, QStringLiteral("marker")).isEmpty());
     std::printf("private %d\n", IsPrivateUserFolder(folder));
@@ -48,16 +51,20 @@ void TestProgramFolder::foundWhateverItsName_data()
 {
     QTest::addColumn<QByteArray>("folder");
     QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("replaced");
     QTest::addColumn<bool>("text");
-    QTest::newRow("plain names") << QByteArray("bin") << QByteArray("program") << true;
-    QTest::newRow("folder not UTF-8") << QByteArray("bin\xff\xfe") << QByteArray("program") << false;
-    QTest::newRow("file not UTF-8") << QByteArray("bin") << QByteArray("program\xff") << false;
+    QTest::newRow("plain names") << QByteArray("bin") << QByteArray("program") << false << true;
+    QTest::newRow("folder not UTF-8") << QByteArray("bin\xff\xfe") << QByteArray("program") << false << false;
+    QTest::newRow("file not UTF-8") << QByteArray("bin") << QByteArray("program\xff") << false << false;
+    // An upgrade while it runs: the path names the new file.
+    QTest::newRow("file replaced") << QByteArray("bin") << QByteArray("program") << true << true;
 }
 
 void TestProgramFolder::foundWhateverItsName()
 {
     QFETCH(QByteArray, folder);
     QFETCH(QByteArray, file);
+    QFETCH(bool, replaced);
     QFETCH(bool, text);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -83,6 +90,12 @@ void TestProgramFolder::foundWhateverItsName()
 
     QProcess child;
     child.start(QFile::decodeName(link), {QString::fromLatin1(ReportArgument)});
+    QVERIFY(child.waitForStarted());
+    if (replaced) {
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), staging));
+        QVERIFY(::rename(QFile::encodeName(staging).constData(), program.constData()) == 0);
+    }
+    child.closeWriteChannel();
     QVERIFY(child.waitForFinished(15000));
     QCOMPARE(child.exitCode(), 0);
     const QString expected = QStringLiteral("companion 1\nprivate 1\nitself 1\ntext %1\n")
