@@ -3,6 +3,7 @@
 #include "app/messagebox.h"
 #include "lang/uistrings.h"
 #include "platform/autostart.h"
+#include "platform/programfolder.h"
 #include "settings/settings.h"
 
 #include <QApplication>
@@ -206,16 +207,19 @@ void TfrmOptions::chkAutoRunClick()
     // When the entry cannot be changed, Settings.AutoRun keeps its value while
     // the box keeps the user's choice; the next opening tries again.
     const bool on = chkAutoRun->isChecked();
-    const bool changed =
-        on ? WriteAutostartEntry(QCoreApplication::applicationFilePath()) : RemoveAutostartEntry();
+    const QString program = ProgramPathText();
+    const bool changed = on ? WriteAutostartEntry(program) : RemoveAutostartEntry();
     if (changed) {
         Settings.AutoRun = on;
         return;
     }
     // Not silent: the ticked box would otherwise promise a start at log-in
-    // that will not happen.
+    // that will not happen. The entry is text: a path that is not valid UTF-8
+    // has no spelling there.
+    const QString cause =
+        on && program.isEmpty() ? QStringLiteral(": the program's path is not valid UTF-8") : QString();
     ShowErrorReport((on ? QStringLiteral("Unable to write to ") : QStringLiteral("Unable to remove ")) +
-                    AutostartEntryPath());
+                    AutostartEntryPath() + cause);
 }
 
 void TfrmOptions::btnDefaultClick()

@@ -28,7 +28,8 @@ QMessageBox::StandardButton RunBox(QMessageBox::Icon icon, const QString& text)
     box.setDefaultButton(QMessageBox::Ok);
     if (TestHooks::Enabled(QStringLiteral("report"))) {
         TestHooks::Report(QStringLiteral("message %1 [%2] %3").arg(KindName(icon), box.windowTitle(), text));
-        QTimer::singleShot(0, &box, [&box] { box.done(QMessageBox::Ok); });
+        if (!TestHooks::Enabled(QStringLiteral("keep-boxes")))
+            QTimer::singleShot(0, &box, [&box] { box.done(QMessageBox::Ok); });
     }
     const int pressed = box.exec();
     return pressed == QMessageBox::Cancel ? QMessageBox::Cancel : QMessageBox::Ok;

@@ -7,10 +7,13 @@
 #include "app/testhooks.h"
 #include "platform/companions.h"
 #include "platform/instancelock.h"
+#include "platform/programfolder.h"
 #include "platform/termination.h"
 #include "settings/settings.h"
 #include "translate/tlscheck.h"
 
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <stdexcept>
 
@@ -54,7 +57,23 @@ int RunParlino(int argc, char** argv)
     if (qEnvironmentVariableIsSet(TlsProbeVariable))
         return RunTlsProbe();
 
+    // Outlive the application object, which holds the signal handling.
+    QPointer<TfrmMain> mainWindow;
+    bool mainLoopRunning = false;
     TApplication app(argc, argv);
+
+    // A termination signal ends the program whatever it shows. The main window
+    // closes as the tray menu's Close does; but inside a dialog, a message box
+    // or a menu (each runs a loop of its own), or before the main loop, the
+    // code that opened it would go on with an answer the user never gave (a
+    // question's default) once its loop is left, and might write: the process
+    // ends at once instead.
+    HandleTerminationSignals(&app, [&mainWindow, &mainLoopRunning] {
+        if (!mainWindow || !mainLoopRunning || QThread::currentThread()->loopLevel() > 1)
+            EndProcessNow();
+        mainWindow->SessionEnding();
+        mainWindow->close();
+    });
 
     // A lock that cannot be taken at all (no runtime directory) does not keep
     // the user from working; only a copy that holds it does.
@@ -65,7 +84,7 @@ int RunParlino(int argc, char** argv)
         return 0;
     }
 
-    if (!CoreFilesPresent(QCoreApplication::applicationDirPath(), HttpTlsAvailableCached())) {
+    if (!CoreFilesPresent(ProgramFolder(), HttpTlsAvailableCached())) {
         ShowMessageBox(QStringLiteral("Unable to load the core files. Please re-install Parlino."),
                        mkInformation);
         return 0;
@@ -75,11 +94,8 @@ int RunParlino(int argc, char** argv)
     // file when the window is to start hidden.
     Settings.IniPath = DefaultIniPath();
     TfrmMain frmMain;
+    mainWindow = &frmMain;
     QObject::connect(&frmMain, &TfrmMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    HandleTerminationSignals(&app, [&frmMain] {
-        frmMain.SessionEnding();
-        frmMain.close();
-    });
 
     if (qEnvironmentVariableIsSet("PARLINO_TEST_HOOKS")) {
         QObject::connect(&frmMain, &TfrmMain::Shown, &app, [&frmMain] {
@@ -97,7 +113,10 @@ int RunParlino(int argc, char** argv)
         frmMain.show();
     else
         TestHooks::Report(QStringLiteral("in tray"));
+    // The first event the main loop itself delivers.
+    QTimer::singleShot(0, &app, [&mainLoopRunning] { mainLoopRunning = true; });
     app.exec();
+    mainLoopRunning = false;
     TestHooks::Report(QStringLiteral("ended"));
     return 0;
 }

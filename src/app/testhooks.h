@@ -7,6 +7,7 @@
 // Unset in normal use, where all of these are off.
 //   report        - every message box is written to standard error and then
 //                   answered with its default button as soon as it shows
+//   keep-boxes    - with report, message boxes stay open unanswered
 //   throw         - after the first show, a handler raises an error that no
 //                   one catches
 //   quit-on-show  - the program ends as soon as its window has been shown

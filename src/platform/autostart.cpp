@@ -1,5 +1,6 @@
 #include "platform/autostart.h"
 
+#include "platform/basedirs.h"
 #include "platform/privatefiles.h"
 
 #include <QDir>
@@ -20,15 +21,6 @@ bool IsReserved(QChar c)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#`=()");
     return reserved.contains(c);
-}
-
-QString ConfigHome()
-{
-    // The base-directory rules ignore a relative path here.
-    QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
-        return configured;
-    return QDir::homePath() + QStringLiteral("/.config");
 }
 
 } // namespace

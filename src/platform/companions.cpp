@@ -1,6 +1,7 @@
 #include "platform/companions.h"
 
-#include <QCoreApplication>
+#include "platform/programfolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,15 +11,17 @@
 
 QStringList CompanionDirs(const QString& exeDir)
 {
-    return {exeDir, QDir::cleanPath(exeDir + QLatin1Char('/') + QStringLiteral(PARLINO_DATA_RELDIR))};
+    const QString shared = exeDir + QLatin1Char('/') + QStringLiteral(PARLINO_DATA_RELDIR);
+    return {exeDir, IsDescriptorPath(exeDir) ? shared : QDir::cleanPath(shared)};
 }
 
 QString FindCompanionFile(const QString& exeDir, const QString& fileName)
 {
     for (const QString& dir : CompanionDirs(exeDir)) {
-        const QFileInfo info(dir + QLatin1Char('/') + fileName);
+        const QString path = dir + QLatin1Char('/') + fileName;
+        const QFileInfo info(path);
         if (info.isFile())
-            return info.absoluteFilePath();
+            return IsDescriptorPath(path) ? path : info.absoluteFilePath();
     }
     return {};
 }
@@ -30,5 +33,5 @@ bool IsPortableLayout(const QString& exeDir)
 
 QString CompanionFilePath(const QString& fileName)
 {
-    return FindCompanionFile(QCoreApplication::applicationDirPath(), fileName);
+    return FindCompanionFile(ProgramFolder(), fileName);
 }

@@ -22,10 +22,12 @@ QString FallbackFolder()
 QString LockFolder()
 {
     // Qt makes up /tmp/runtime-<name> when XDG_RUNTIME_DIR is unset; that
-    // name is not ours to trust, so the unset case takes our own fallback.
+    // name is not ours to trust, so the unset case takes our own fallback. A
+    // relative value is invalid by the base-directory rules, and Qt takes it
+    // as it is.
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (!runtime.isEmpty())
+        if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
             return runtime;
     }
     return FallbackFolder();

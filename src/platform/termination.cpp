@@ -10,16 +10,47 @@
 namespace {
 
 int SignalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t SignalSeen = 0;
+
+// Ample for the window to close and the event loop to return, also in a
+// sanitizer build; a fraction of a second is usual.
+constexpr unsigned GraceSeconds = 5;
 
 extern "C" void OnTerminationSignal(int)
 {
+    if (SignalSeen)
+        EndProcessNow();
+    SignalSeen = 1;
     const int savedErrno = errno;
+    ::alarm(GraceSeconds);
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(SignalPipe[1], &byte, 1);
     errno = savedErrno;
 }
 
+extern "C" void OnGraceOver(int)
+{
+    EndProcessNow();
+}
+
+void Install(int sig, void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(sig, &action, nullptr);
+}
+
 } // namespace
+
+void EndProcessNow()
+{
+    // TODO: end the offline engine's running children (Apertium, each in a
+    // process group of its own) here: EndChildProcessGroups() of
+    // platform/processgroup.h, once it is there.
+    ::_exit(0);
+}
 
 void HandleTerminationSignals(QObject* context, std::function<void()> onSignal)
 {
@@ -36,10 +67,7 @@ void HandleTerminationSignals(QObject* context, std::function<void()> onSignal)
         onSignal();
     });
 
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    Install(SIGALRM, OnGraceOver);
     for (const int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
+        Install(sig, OnTerminationSignal);
 }

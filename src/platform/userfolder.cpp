@@ -1,5 +1,7 @@
 #include "platform/userfolder.h"
 
+#include "platform/programfolder.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <sys/stat.h>
@@ -10,8 +12,12 @@ bool IsPrivateUserFolder(const QString& dir)
     if (dir.isEmpty())
         return false;
     struct stat st = {};
-    // The folder itself, not what a link there points to.
-    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    // The folder itself, not what a link there points to; the program's own
+    // folder may only be reachable through the descriptor held on it.
+    const int fd = ProgramFolderDescriptor();
+    const int rc = fd >= 0 && dir == ProgramFolder() ? ::fstat(fd, &st)
+                                                     : ::lstat(QFile::encodeName(dir).constData(), &st);
+    if (rc != 0 || !S_ISDIR(st.st_mode))
         return false;
     if (st.st_uid != ::geteuid())
         return false;

@@ -1,13 +1,13 @@
 #include "settings/settings.h"
 
+#include "platform/basedirs.h"
 #include "platform/companions.h"
+#include "platform/programfolder.h"
 #include "platform/userfolder.h"
 #include "settings/inifile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <array>
 
 TSettings Settings;
@@ -142,7 +142,7 @@ void WriteSettings(const QString& path, const TParams& params, std::span<const T
 
 QString DefaultIniPath()
 {
-    return DefaultIniPath(QCoreApplication::applicationDirPath());
+    return DefaultIniPath(ProgramFolder());
 }
 
 QString DefaultIniPath(const QString& exeDir)
@@ -154,8 +154,7 @@ QString DefaultIniPath(const QString& exeDir)
     // /usr/bin) and everything else use the user's config folder.
     if (IsPortableLayout(exeDir) && IsPrivateUserFolder(exeDir))
         return QDir(exeDir).filePath(IniFileName);
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(config).filePath(QStringLiteral("Parlino/") + IniFileName);
+    return QDir(ConfigHome()).filePath(QStringLiteral("Parlino/") + IniFileName);
 }
 
 QString DefaultServiceBaseUrl()

@@ -1,20 +1,23 @@
 #include "translate/tlscheck.h"
 
+#include "platform/basedirs.h"
+#include "platform/privatefiles.h"
+#include "platform/programfolder.h"
 #include "platform/sharedlibrary.h"
 #include "translate/curlloader.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSet>
-#include <QStandardPaths>
 #include <cstdio>
 
 namespace {
 
 const QByteArray CacheHeader = QByteArrayLiteral("Parlino TLS check 1");
+// A few lines in practice; anything larger is not a cache of ours.
+constexpr qint64 MaxCacheSize = 64 * 1024;
 
 QString FileLine(const QString& path)
 {
@@ -50,12 +53,17 @@ QStringList KeyLines()
             QStringLiteral("preload ") + qEnvironmentVariable("LD_PRELOAD")};
 }
 
-std::optional<bool> ReadCache(const QString& cacheFile)
+// The answer in the cache file; nullopt when there is none to trust. `writable`
+// tells whether a new answer may take the file's place: a FIFO, a device or a
+// folder there is not ours to replace.
+std::optional<bool> ReadCache(const QString& cacheFile, bool* writable)
 {
-    QFile file(cacheFile);
-    if (!file.open(QIODevice::ReadOnly))
+    // Without blocking: a FIFO would wait for a writer for ever.
+    const TFileContent file = ReadRegularFile(cacheFile, MaxCacheSize);
+    *writable = file.Status != TFileContent::NotRegular;
+    if (file.Status != TFileContent::Read)
         return std::nullopt;
-    const QStringList lines = QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(file.Bytes).split(QLatin1Char('\n'));
     const QStringList keys = KeyLines();
     // Header, keys, answer, at least one file, and the final empty piece.
     if (lines.size() < keys.size() + 4 || lines.first() != QString::fromLatin1(CacheHeader) ||
@@ -162,7 +170,8 @@ std::optional<TTlsProbeAnswer> ProbeTlsInChild(const QString& program)
 bool CachedTlsCheck(const QString& cacheFile, const QStringList& extraFiles,
                     const std::function<std::optional<TTlsProbeAnswer>()>& probe)
 {
-    if (const std::optional<bool> cached = ReadCache(cacheFile))
+    bool writable = false;
+    if (const std::optional<bool> cached = ReadCache(cacheFile, &writable))
         return *cached;
     // Taken before the child looks, so a change meanwhile shows next time.
     QStringList extraLines;
@@ -174,15 +183,15 @@ bool CachedTlsCheck(const QString& cacheFile, const QStringList& extraFiles,
     const std::optional<TTlsProbeAnswer> answer = probe();
     if (!answer)
         return false;
-    WriteCache(cacheFile, answer->UsesOpenSsl, extraLines + answer->FileLines);
+    if (writable)
+        WriteCache(cacheFile, answer->UsesOpenSsl, extraLines + answer->FileLines);
     return answer->UsesOpenSsl;
 }
 
 bool HttpTlsAvailableCached()
 {
-    const QString program = QCoreApplication::applicationFilePath();
-    const QString cacheFile = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                              QStringLiteral("/Parlino/tls-check");
+    const QString program = ProgramFile();
+    const QString cacheFile = CacheHome() + QStringLiteral("/Parlino/tls-check");
     return CachedTlsCheck(cacheFile, {program, QStringLiteral("/etc/ld.so.cache")},
                           [&program] { return ProbeTlsInChild(program); });
 }

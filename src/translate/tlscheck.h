@@ -35,10 +35,12 @@ std::optional<TTlsProbeAnswer> ProbeTlsInChild(const QString& program);
 // The cached answer from `cacheFile` while the library name, the loader's
 // search path and every recorded file are unchanged; otherwise asks `probe`
 // and records its answer together with the identity of `extraFiles`. A probe
-// that gives no answer counts as no OpenSSL and is not recorded.
+// that gives no answer counts as no OpenSSL and is not recorded. Anything but
+// a regular file at `cacheFile` (a FIFO, a device) counts as no cached answer
+// and is left in place.
 bool CachedTlsCheck(const QString& cacheFile, const QStringList& extraFiles,
                     const std::function<std::optional<TTlsProbeAnswer>()>& probe);
 
-// The window program's check: the cache in $XDG_CACHE_HOME/Parlino, the child
-// being the running program itself.
+// The window program's check: the cache in $XDG_CACHE_HOME/Parlino (a relative
+// value ignored), the child being the running program itself.
 bool HttpTlsAvailableCached();

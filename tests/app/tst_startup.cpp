@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Starts the real program as a child process. Each test gets its own copy of
 // the program folder (so companion files can be taken away) and its own
@@ -32,14 +34,23 @@ private slots:
     void missingCompanionRefused();
     void escapedErrorShownAndSurvived();
     void libcurlWithoutOpenSslRefused();
+    void terminationSignalEndsTheProgram_data();
+    void terminationSignalEndsTheProgram();
+    void startsFromAFolderNotNamedInUtf8_data();
+    void startsFromAFolderNotNamedInUtf8();
+    void relativeBaseFoldersIgnored();
 
 private:
     QProcess* Start(const QStringList& hooks, const QStringList& args = {});
     static bool WaitForLine(QProcess* process, const QString& line, int timeoutMs = 10000);
     static QString Output(QProcess* process);
+    void SettingsToConfigFolder();
+    void ShowsAndEnds(const QString& why);
 
     QTemporaryDir* FDir = nullptr;
     QString FBinDir;
+    // Set for the program on top of this process's environment.
+    QProcessEnvironment FEnv;
     QList<QProcess*> FProcesses;
 };
 
@@ -56,6 +67,11 @@ void TestStartup::init()
     const QFileInfo exe(QStringLiteral(PARLINO_EXE));
     for (const QString& name : {exe.fileName(), BusyAnimationFile, SoundFile})
         QVERIFY2(QFile::copy(exe.dir().filePath(name), FBinDir + QLatin1Char('/') + name), qPrintable(name));
+    FEnv = QProcessEnvironment();
+    FEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), FDir->filePath(QStringLiteral("run")));
+    FEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), FDir->filePath(QStringLiteral("config")));
+    FEnv.insert(QStringLiteral("XDG_CACHE_HOME"), FDir->filePath(QStringLiteral("cache")));
+    FEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 }
 
 void TestStartup::cleanup()
@@ -77,11 +93,9 @@ QProcess* TestStartup::Start(const QStringList& hooks, const QStringList& args)
     auto* process = new QProcess;
     FProcesses << process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : FEnv.keys())
+        env.insert(name, FEnv.value(name));
     env.insert(QStringLiteral("PARLINO_TEST_HOOKS"), hooks.join(QLatin1Char(',')));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), FDir->filePath(QStringLiteral("run")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), FDir->filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), FDir->filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(FDir->path());
     process->start(FBinDir + QStringLiteral("/parlino"), args);
@@ -282,6 +296,137 @@ void TestStartup::libcurlWithoutOpenSslRefused()
     const QString out = Run(false);
     QVERIFY2(out.contains(QStringLiteral("parlino-test: shown\n")), qPrintable(out));
     QVERIFY2(!out.contains(refused), qPrintable(out));
+}
+
+// The copied program folder becomes writable by its group, so it is no
+// private folder for settings: they go to the config folder.
+void TestStartup::SettingsToConfigFolder()
+{
+    QVERIFY(::chmod(QFile::encodeName(FBinDir).constData(), 0775) == 0);
+}
+
+// A start that shows the window without any message box, then ends.
+void TestStartup::ShowsAndEnds(const QString& why)
+{
+    QProcess* p = Start({QStringLiteral("report"), QStringLiteral("quit-on-show")});
+    QVERIFY2(p->waitForFinished(15000), qPrintable(why));
+    const QString out = why + QStringLiteral(":\n") + Output(p);
+    QVERIFY2(out.contains(QStringLiteral("parlino-test: shown\n")), qPrintable(out));
+    QVERIFY2(!out.contains(QStringLiteral("parlino-test: message")), qPrintable(out));
+}
+
+void TestStartup::terminationSignalEndsTheProgram_data()
+{
+    QTest::addColumn<int>("sig");
+    QTest::addColumn<QString>("place");
+    const std::pair<int, const char*> kinds[] = {
+        {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& [sig, name] : kinds) {
+        for (const char* place : {"window", "box at start", "box in the main loop"})
+            QTest::addRow("%s, %s", name, place) << sig << QString::fromLatin1(place);
+    }
+}
+
+void TestStartup::terminationSignalEndsTheProgram()
+{
+    QFETCH(int, sig);
+    QFETCH(QString, place);
+    QStringList hooks{QStringLiteral("report"), QStringLiteral("keep-boxes")};
+    QString shows = QStringLiteral("shown");
+    if (place == QLatin1String("box at start")) {
+        // Settings that cannot be written: the first show stores the
+        // defaults, and its error box opens before the main loop runs.
+        SettingsToConfigFolder();
+        const QString blocker = FDir->filePath(QStringLiteral("file"));
+        QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
+        FEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), blocker + QStringLiteral("/config"));
+        shows = QStringLiteral("message error [Parlino] Unable to write to %1/config/Parlino/Parlino.ini.")
+                    .arg(blocker);
+    } else if (place == QLatin1String("box in the main loop")) {
+        hooks << QStringLiteral("throw");
+        shows = QStringLiteral("message error [Parlino] Provoked error.");
+    }
+    const auto settings = [this] {
+        QFile file(FBinDir + QStringLiteral("/Parlino.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+
+    QProcess* p = Start(hooks);
+    QVERIFY2(WaitForLine(p, shows), qPrintable(Output(p)));
+    const QByteArray before = settings();
+    QVERIFY(::kill(pid_t(p->processId()), sig) == 0);
+    QVERIFY2(p->waitForFinished(10000), "still running after the signal");
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
+    // Nothing written on the way out.
+    QCOMPARE(settings(), before);
+
+    // The single-instance lock went with it.
+    FEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), FDir->filePath(QStringLiteral("config")));
+    ShowsAndEnds(QStringLiteral("the next start"));
+}
+
+void TestStartup::startsFromAFolderNotNamedInUtf8_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("portable copy") << false;
+    QTest::newRow("installed layout") << true;
+}
+
+void TestStartup::startsFromAFolderNotNamedInUtf8()
+{
+    QFETCH(bool, installed);
+    // The program is moved below a folder whose name holds bytes that are no
+    // UTF-8, and started through a link with a plain name: the kernel
+    // reports the folder's real name as the program's own.
+    const QString plain = FDir->filePath(QStringLiteral("prefix"));
+    const QByteArray real = QFile::encodeName(FDir->path()) + "/prefix\xff\xfe";
+    if (installed) {
+        QVERIFY(QDir().mkpath(plain + QStringLiteral("/bin")));
+        QVERIFY(QDir().mkpath(plain + QStringLiteral("/share/parlino")));
+        QVERIFY(QFile::rename(FBinDir + QStringLiteral("/parlino"), plain + QStringLiteral("/bin/parlino")));
+        for (const QString& name : {BusyAnimationFile, SoundFile})
+            QVERIFY(QFile::rename(FBinDir + QLatin1Char('/') + name,
+                                  plain + QStringLiteral("/share/parlino/") + name));
+        FBinDir = plain + QStringLiteral("/bin");
+    } else {
+        QVERIFY(QFile::rename(FBinDir, plain));
+        FBinDir = plain;
+    }
+    QVERIFY(::rename(QFile::encodeName(plain).constData(), real.constData()) == 0);
+    QVERIFY(::symlink("prefix\xff\xfe", QFile::encodeName(plain).constData()) == 0);
+    // QTemporaryDir cannot remove a name that is no UTF-8.
+    const auto restore = qScopeGuard([&] {
+        ::unlink(QFile::encodeName(plain).constData());
+        ::rename(real.constData(), QFile::encodeName(plain).constData());
+    });
+
+    ShowsAndEnds(QStringLiteral("started from a folder not named in UTF-8"));
+    if (QTest::currentTestFailed())
+        return;
+    // The settings follow the usual rule: beside a portable copy in a folder
+    // of the user's own, in the config folder for an installed program.
+    const QString settings = installed ? FDir->filePath(QStringLiteral("config/Parlino/Parlino.ini"))
+                                       : plain + QStringLiteral("/Parlino.ini");
+    QVERIFY2(QFile::exists(settings), qPrintable(settings));
+}
+
+void TestStartup::relativeBaseFoldersIgnored()
+{
+    // The base-directory rules call relative values invalid: the program
+    // uses the folders below the home folder, never the one it starts in.
+    SettingsToConfigFolder();
+    const QString home = FDir->filePath(QStringLiteral("home"));
+    FEnv.insert(QStringLiteral("HOME"), home);
+    FEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("config"));
+    FEnv.insert(QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("cache"));
+    ShowsAndEnds(QStringLiteral("with relative base folders"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QFile::exists(home + QStringLiteral("/.config/Parlino/Parlino.ini")));
+    QVERIFY(QFile::exists(home + QStringLiteral("/.cache/Parlino/tls-check")));
+    QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("config"))));
+    QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("cache"))));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

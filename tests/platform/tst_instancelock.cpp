@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@ private slots:
     void fallbackIsPerUserAndPrivate();
     void squattedFallbackIsNotUsed_data();
     void squattedFallbackIsNotUsed();
+    void relativeRuntimeDirIgnored();
 
 private:
     std::unique_ptr<QTemporaryDir> FTemp;
@@ -99,6 +101,24 @@ void TestInstanceLock::squattedFallbackIsNotUsed()
     TInstanceLock lock;
     QCOMPARE(lock.Acquire(Name), TInstanceLock::TResult::Unavailable);
     QVERIFY(QDir(elsewhere).isEmpty());
+}
+
+// A relative XDG_RUNTIME_DIR is invalid by the base-directory rules; taken as
+// it is, copies started in different folders would not see each other.
+void TestInstanceLock::relativeRuntimeDirIgnored()
+{
+    const QString work = FTemp->path() + QStringLiteral("/work");
+    QVERIFY(QDir().mkpath(work + QStringLiteral("/run")));
+    QFile::setPermissions(work + QStringLiteral("/run"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString old = QDir::currentPath();
+    const auto restore = qScopeGuard([&old] {
+        QDir::setCurrent(old);
+        qunsetenv("XDG_RUNTIME_DIR");
+    });
+    QVERIFY(QDir::setCurrent(work));
+    qputenv("XDG_RUNTIME_DIR", "run");
+    QCOMPARE(TInstanceLock::LockFilePath(Name), FFolder + QStringLiteral("/OneCopyMutex_Parlino.lock"));
 }
 
 QTEST_GUILESS_MAIN(TestInstanceLock)

@@ -1,9 +1,12 @@
 #include "translate/curlloader.h"
 #include "translate/tlscheck.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // The check that libcurl does TLS with OpenSSL: the loader against real
@@ -28,6 +31,8 @@ private slots:
     void damagedCacheAskedAgain_data();
     void damagedCacheAskedAgain();
     void noAnswerRefusedAndNotKept();
+    void otherFileAtCachePathLeftAlone_data();
+    void otherFileAtCachePathLeftAlone();
 
 private:
     bool Check(std::optional<TTlsProbeAnswer> answer);
@@ -214,6 +219,43 @@ void TestTlsCheck::noAnswerRefusedAndNotKept()
     QVERIFY(!QFile::exists(FCache));
     QVERIFY(Check(TTlsProbeAnswer{true, {}}));
     QCOMPARE(FProbes, 2);
+}
+
+void TestTlsCheck::otherFileAtCachePathLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << QStringLiteral("FIFO");
+    // A node of its own, like /dev/null: a writer that replaced it would
+    // replace nothing of the system's.
+    QTest::newRow("device") << QStringLiteral("device");
+    QTest::newRow("folder") << QStringLiteral("folder");
+}
+
+void TestTlsCheck::otherFileAtCachePathLeftAlone()
+{
+    QFETCH(QString, kind);
+    QVERIFY(QDir().mkpath(QFileInfo(FCache).absolutePath()));
+    const QByteArray path = QFile::encodeName(FCache);
+    if (kind == QLatin1String("FIFO")) {
+        QVERIFY(::mkfifo(path.constData(), 0600) == 0);
+    } else if (kind == QLatin1String("device")) {
+        if (::mknod(path.constData(), S_IFCHR | 0600, ::makedev(1, 3)) != 0)
+            QSKIP("making a device node takes root");
+    } else {
+        QVERIFY(QDir().mkdir(FCache));
+    }
+    struct stat before = {};
+    QVERIFY(::lstat(path.constData(), &before) == 0);
+
+    // Each check asks the child; nothing is read from the file or put in its
+    // place (a FIFO would block the start for ever).
+    QVERIFY(Check(TTlsProbeAnswer{true, {}}));
+    QVERIFY(!Check(TTlsProbeAnswer{false, {}}));
+    QCOMPARE(FProbes, 2);
+    struct stat after = {};
+    QVERIFY(::lstat(path.constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
 }
 
 QTEST_GUILESS_MAIN(TestTlsCheck)
