@@ -2,6 +2,8 @@
 // reads the window program's settings file (proxy, remembered languages) and
 // never writes it.
 
+#include "panes/panefiles.h"
+#include "platform/processgroup.h"
 #include "settings/settings.h"
 #include "translate/curlloader.h"
 #include "translate/fallback.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -111,21 +114,53 @@ bool WriteOutput(const QByteArray& bytes)
     return false;
 }
 
-// The text as the window's source pane would hand it over: CR LF between
-// lines, white space around the whole trimmed.
-QString SourceText(const QStringList& arguments)
+// Standard input as Open reads a file, up to the same size. Read in pieces,
+// so that more than that is never held. False, with the message printed,
+// when it cannot be read or is too large.
+bool ReadStandardInput(QByteArray& bytes)
 {
-    QString text;
+    const auto failed = [](const QString& reason) {
+        PrintError(QStringLiteral("parlino-translate: unable to read standard input: %1").arg(reason));
+        return false;
+    };
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return failed(in.errorString());
+    constexpr qint64 Piece = qint64(64) * 1024;
+    for (;;) {
+        const QByteArray piece = in.read(std::min(Piece, MaxOpenFileSize + 1 - bytes.size()));
+        if (in.error() != QFileDevice::NoError)
+            return failed(in.errorString());
+        if (piece.isEmpty())
+            return true;
+        bytes += piece;
+        if (bytes.size() > MaxOpenFileSize) {
+            PrintError(QStringLiteral("parlino-translate: standard input is too large: Parlino translates "
+                                      "texts of up to %1 MiB")
+                           .arg(MaxOpenFileSize / (1024 * 1024)));
+            return false;
+        }
+    }
+}
+
+// The text as the window's source pane would hand it over: CR LF between
+// lines, white space around the whole trimmed. Standard input is decoded and
+// split into lines as Open does with a file (a byte-order mark, else UTF-8,
+// else Windows-1252; a zero byte becomes "?"). False when it cannot be read.
+bool SourceText(const QStringList& arguments, QString& text)
+{
     if (!arguments.isEmpty()) {
         text = arguments.join(QLatin1Char(' '));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     } else {
-        QFile in;
-        if (in.open(stdin, QIODevice::ReadOnly))
-            text = QString::fromUtf8(in.readAll());
+        QByteArray bytes;
+        if (!ReadStandardInput(bytes))
+            return false;
+        text = SplitFileLines(DecodeTextFile(bytes)).join(QStringLiteral("\r\n"));
     }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text.trimmed();
+    text = text.trimmed();
+    return true;
 }
 
 // The translation with the terminal's line ends and a final one.
@@ -138,7 +173,10 @@ int PrintTranslation(QString translation)
 }
 
 // The installed Apertium pairs in Parlino's codes, one a line: source,
-// target and the mode that serves them, separated by tabs.
+// target and the mode that serves them, separated by tabs. Without a pair to
+// use, whether Apertium is missing or has none for Parlino's languages, a
+// message and status 1, so that a script can ask whether it can translate
+// offline.
 int ListOfflinePairs()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("apertium")).isEmpty()) {
@@ -148,9 +186,11 @@ int ListOfflinePairs()
     QByteArray out;
     for (const TOfflinePair& pair : TOfflineEngine().Pairs().Pairs())
         out += QStringLiteral("%1\t%2\t%3\n").arg(pair.SourceLang, pair.TargetLang, pair.Mode).toUtf8();
-    if (out.isEmpty())
+    if (out.isEmpty()) {
         PrintError(QStringLiteral("parlino-translate: no Apertium language pair for Parlino's languages is "
                                   "installed (Debian packages apertium-*)."));
+        return TranslationFailed;
+    }
     return WriteOutput(out) ? Success : TranslationFailed;
 }
 
@@ -166,6 +206,9 @@ constexpr bool LeakChecked = false;
 // The whole run, given the application object; returns the exit status.
 int Run()
 {
+    // Apertium runs in a process group of its own, which Ctrl+C in the
+    // terminal does not reach.
+    EndChildrenWithProgramOnSignals();
     QCoreApplication::setApplicationName(QStringLiteral("parlino-translate"));
     // A terminal tool makes its request at once, so libcurl is linked, not
     // loaded on demand.
@@ -205,12 +248,13 @@ int Run()
         QStringLiteral("verbose"), QStringLiteral("On failure, also print what the connection reported."));
     const QCommandLineOption engineOption(
         QStringLiteral("engine"),
-        QStringLiteral("online: the web service only; offline: Apertium only; auto: the service, and\n"
+        QStringLiteral("online: the web service only; offline: Apertium only; auto: the service, and "
                        "Apertium when the service cannot be used (as the window does). Default: auto."),
         QStringLiteral("engine"), QStringLiteral("auto"));
     const QCommandLineOption listOfflineOption(
         QStringLiteral("list-offline"),
-        QStringLiteral("List the installed Apertium pairs in Parlino's language codes and exit."));
+        QStringLiteral("List the installed Apertium pairs in Parlino's language codes and exit; "
+                       "status 1 when there is none to use."));
     parser.addOptions({fromOption, toOption, settingsOption, verboseOption, engineOption, listOfflineOption});
     parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("The text to translate."),
                                  QStringLiteral("[text...]"));
@@ -261,7 +305,9 @@ int Run()
         }
     }
 
-    const QString text = SourceText(parser.positionalArguments());
+    QString text;
+    if (!SourceText(parser.positionalArguments(), text))
+        return TranslationFailed;
     if (text.isEmpty())
         return Success;
 

@@ -77,8 +77,12 @@ TChildRun RunChild(const QString& program, const QStringList& arguments, const Q
             endRun(TChildRun::Aborted);
     });
 
+    // Kept to the end of the run, past the kill below: a termination signal's
+    // handler finds the group for as long as it may live.
+    TChildGroupRecord record;
     process.start(QIODevice::ReadWrite);
     const qint64 pid = process.processId();
+    record.Record(pid);
     if (!ended) {
         // A child that never reads its input must not hold up the rest: QProcess
         // writes from the event loop and closes the channel once all is written.

@@ -39,7 +39,9 @@ struct TChildRun
 
 // Runs `program` (looked up on PATH unless it holds a slash) with `arguments`
 // as a list, no shell in between, `input` on its standard input. The child
-// and everything it starts are killed when a limit ends the run. Runs a local
-// event loop, so any thread with one (every QThread) may call it.
+// and everything it starts are killed when a limit ends the run, or when
+// EndChildProcessGroups() (platform/processgroup.h) is called as the program
+// ends. Runs a local event loop, so any thread with one (every QThread) may
+// call it.
 TChildRun RunChild(const QString& program, const QStringList& arguments, const QByteArray& input,
                    const TChildLimits& limits);

@@ -65,12 +65,24 @@ TTrustStore ExtraTrustStore(const TCurlApi& curl, CURL* handle)
     const QString extra = qEnvironmentVariable("PARLINO_CA_FILE");
     if (extra.isEmpty())
         return store;
+    // Left out, the authority would fail every request with a certificate
+    // error that does not say why.
+    const auto refuse = [&extra](const QString& reason) {
+        return THttpError(QStringLiteral("PARLINO_CA_FILE names \"%1\", which cannot be read: %2")
+                              .arg(extra, reason)
+                              .toStdString());
+    };
+    const QFileInfo extraInfo(extra);
+    if (extraInfo.exists() && !extraInfo.isFile())
+        throw refuse(QStringLiteral("not a file"));
+    QFile file(extra);
+    if (!file.open(QIODevice::ReadOnly))
+        throw refuse(file.errorString());
     char* reported = nullptr;
     const QString folder = curl.EasyGetinfo(handle, CURLINFO_CAPATH, &reported) == CURLE_OK && reported
                                ? QString::fromLocal8Bit(reported)
                                : QStringLiteral("/etc/ssl/certs");
-    // An unreadable extra file is left out, as the bundle below leaves it out.
-    if (QFileInfo(extra).isReadable() && IsHashedCertificateFolder(folder)) {
+    if (IsHashedCertificateFolder(folder)) {
         store.CaFile = QFile::encodeName(extra).toStdString();
         store.CaPath = QFile::encodeName(folder).toStdString();
         return store;
@@ -82,9 +94,7 @@ TTrustStore ExtraTrustStore(const TCurlApi& curl, CURL* handle)
         if (system.open(QIODevice::ReadOnly))
             bundle = system.readAll() + '\n';
     }
-    QFile file(extra);
-    if (file.open(QIODevice::ReadOnly))
-        bundle += file.readAll();
+    bundle += file.readAll();
     return store;
 }
 
@@ -154,7 +164,14 @@ void THttpClient::TImpl::EnsureHandle()
     FCurl = FApi->EasyInit();
     if (!FCurl)
         throw THttpError("Unable to start the HTTP client.");
-    FTrust = ExtraTrustStore(*FApi, FCurl);
+    try {
+        FTrust = ExtraTrustStore(*FApi, FCurl);
+    } catch (...) {
+        // Refused again at the next request, never left out.
+        FApi->EasyCleanup(FCurl);
+        FCurl = nullptr;
+        throw;
+    }
 }
 
 size_t THttpClient::TImpl::OnWrite(char* data, size_t size, size_t count, void* self)

@@ -1,3 +1,4 @@
+#include "panes/panefiles.h"
 #include "testserver.h"
 
 #include <QCryptographicHash>
@@ -43,6 +44,12 @@ private slots:
     void refusedSettingsFileFails();
     void verboseEscapesServerBytes_data();
     void verboseEscapesServerBytes();
+    void standardInputIsReadAsOpenReadsFiles_data();
+    void standardInputIsReadAsOpenReadsFiles();
+    void refusedStandardInputFails_data();
+    void refusedStandardInputFails();
+    void unreadableCaFileIsRefused_data();
+    void unreadableCaFileIsRefused();
 
 private:
     enum class TOutput
@@ -58,6 +65,9 @@ private:
     std::unique_ptr<TTestHttpsServer> FServer;
     QTemporaryDir FDir;
     QString FIni;
+    // Standard input from this file instead of the `input` of Run().
+    QString FInputFile;
+    QString FCaFile;
 };
 
 void TestCli::init()
@@ -67,6 +77,8 @@ void TestCli::init()
         [](const TRecordedRequest&) { return TReply::Json(R"([[["Hallo ","Hello "],["Welt","world"]]])"); });
     FIni = FDir.filePath(QStringLiteral("Parlino.ini"));
     QFile::remove(FIni);
+    FInputFile.clear();
+    FCaFile = TTestHttpsServer::CaFile();
 }
 
 TRun TestCli::Run(const QStringList& args, const QByteArray& input, TOutput output)
@@ -89,11 +101,14 @@ TRun TestCli::Run(const QStringList& args, const QByteArray& input, TOutput outp
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PARLINO_SERVICE_URL"), FServer->BaseUrl());
-    env.insert(QStringLiteral("PARLINO_CA_FILE"), TTestHttpsServer::CaFile());
+    env.insert(QStringLiteral("PARLINO_CA_FILE"), FCaFile);
     process.setProcessEnvironment(env);
+    if (!FInputFile.isEmpty())
+        process.setStandardInputFile(FInputFile);
     process.start(QStringLiteral(PARLINO_TRANSLATE_EXE),
                   QStringList{QStringLiteral("--settings"), FIni} + args);
-    process.write(input);
+    if (FInputFile.isEmpty())
+        process.write(input);
     process.closeWriteChannel();
     const bool finished = process.waitForFinished(30'000);
     if (pipeEnds[1] >= 0)
@@ -344,6 +359,95 @@ void TestCli::verboseEscapesServerBytes()
         {QStringLiteral("--verbose"), QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")});
     QCOMPARE(run.ExitCode, 1);
     QCOMPARE(run.Err, "ERROR: Failed to parse translation results.\n" + echo);
+}
+
+void TestCli::standardInputIsReadAsOpenReadsFiles_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("query");
+
+    // What Parlino's own Save writes for a text file.
+    QTest::newRow("UTF-16LE with a byte-order mark")
+        << QByteArray("\xFF\xFEH\0i\0\r\0\n\0\xE9\0", 12) << QByteArray("Hi%0D%0A%C3%A9");
+    QTest::newRow("UTF-16BE with a byte-order mark") << QByteArray("\xFE\xFF\0H\0i", 6) << QByteArray("Hi");
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xEF\xBB\xBFH\xC3\xA9") << QByteArray("H%C3%A9");
+    QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80") << QByteArray("caf%C3%A9+%E2%82%AC");
+    // Open shows a zero byte as "?"; nothing after it is lost.
+    QTest::newRow("zero byte") << QByteArray("hello\0world", 11) << QByteArray("hello%3Fworld");
+    QTest::newRow("lone CR ends a line") << QByteArray("one\rtwo") << QByteArray("one%0D%0Atwo");
+}
+
+void TestCli::standardInputIsReadAsOpenReadsFiles()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, query);
+    const TRun run =
+        Run({QStringLiteral("--from"), QStringLiteral("en"), QStringLiteral("--to"), QStringLiteral("de")},
+            input);
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(FServer->Requests().value(0).RequestLine,
+             "GET /translate_a/single?client=gtx&dt=t&q=" + query + "&sl=en&tl=de HTTP/1.1");
+}
+
+void TestCli::refusedStandardInputFails_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("message");
+
+    const QByteArray tooLarge =
+        "parlino-translate: standard input is too large: Parlino translates texts of up to 64 MiB\n";
+    QTest::newRow("one byte over the limit") << QStringLiteral("sparse") << tooLarge;
+    // Read to its end, it would take all the memory there is.
+    QTest::newRow("endless") << QStringLiteral("/dev/zero") << tooLarge;
+    QTest::newRow("folder") << QStringLiteral("folder")
+                            << QByteArray(
+                                   "parlino-translate: unable to read standard input: Is a directory\n");
+}
+
+void TestCli::refusedStandardInputFails()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, message);
+    if (kind == QStringLiteral("sparse")) {
+        FInputFile = FDir.filePath(QStringLiteral("large.txt"));
+        QFile file(FInputFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(MaxOpenFileSize + 1));
+    } else if (kind == QStringLiteral("folder")) {
+        FInputFile = FDir.path();
+    } else {
+        FInputFile = kind;
+    }
+    const TRun run = Run({QStringLiteral("--to"), QStringLiteral("de")});
+    QCOMPARE(run.Err, message);
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Out, QByteArray());
+    QVERIFY(FServer->Requests().isEmpty());
+}
+
+void TestCli::unreadableCaFileIsRefused_data()
+{
+    QTest::addColumn<QString>("caFile");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("missing") << QStringLiteral("missing.pem") << QByteArray("No such file or directory");
+    QTest::newRow("folder") << QString() << QByteArray("not a file");
+}
+
+// Left out, the extra authority would fail the request with a certificate
+// error, or let it through on the system's trust alone.
+void TestCli::unreadableCaFileIsRefused()
+{
+    QFETCH(QString, caFile);
+    QFETCH(QByteArray, reason);
+    FCaFile = FDir.filePath(caFile);
+    const TRun run = Run(
+        {QStringLiteral("--verbose"), QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")});
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Err, "ERROR: Failed to parse translation results.\n(PARLINO_CA_FILE names \"" +
+                          QFile::encodeName(FCaFile) + "\", which cannot be read: " + reason + ")\n");
+    QVERIFY(FServer->Requests().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

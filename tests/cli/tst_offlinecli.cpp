@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 using namespace FakeApertium;
@@ -33,6 +34,9 @@ private slots:
     void unknownEngineIsAUsageError();
     void listsOfflinePairs_data();
     void listsOfflinePairs();
+    void noPairToListFails();
+    void signalEndsApertiumWithTheTool_data();
+    void signalEndsApertiumWithTheTool();
     void realPairEndToEnd_data();
     void realPairEndToEnd();
 
@@ -138,23 +142,79 @@ void TestOfflineCli::unknownEngineIsAUsageError()
 void TestOfflineCli::listsOfflinePairs_data()
 {
     QTest::addColumn<QByteArray>("pairs");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
 
-    QTest::newRow("pairs") << QByteArray("  eng-spa\n  spa-eng\n  spa-eng_US\n  oci-fra\n")
-                           << QByteArray("en\tes\teng-spa\nes\ten\tspa-eng_US\n");
-    QTest::newRow("none for Parlino's languages") << QByteArray("  oci-fra\n") << QByteArray();
+    QTest::newRow("pairs") << QByteArray("  eng-spa\n  spa-eng\n  spa-eng_US\n  oci-fra\n") << 0
+                           << QByteArray("en\tes\teng-spa\nes\ten\tspa-eng_US\n") << QByteArray();
+    // As without Apertium: nothing can be translated offline.
+    QTest::newRow("none for Parlino's languages")
+        << QByteArray("  oci-fra\n") << 1 << QByteArray()
+        << QByteArray("parlino-translate: no Apertium language pair for Parlino's languages is installed "
+                      "(Debian packages apertium-*).\n");
 }
 
 void TestOfflineCli::listsOfflinePairs()
 {
     QFETCH(QByteArray, pairs);
+    QFETCH(int, exitCode);
     QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
 
     TFakeApertium apertium(Translates, pairs);
     const TRun run = Run(Unreachable, {u"--list-offline"_s});
-    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.ExitCode, exitCode);
     QCOMPARE(run.Out, out);
-    QCOMPARE(run.Err.isEmpty(), !out.isEmpty());
+    QCOMPARE(run.Err, err);
+}
+
+void TestOfflineCli::noPairToListFails()
+{
+    // A PATH without Apertium, still with the shell the tool does not need.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(FDir.path()));
+    const TRun run = Run(Unreachable, {u"--list-offline"_s});
+    qputenv("PATH", path);
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Out, QByteArray());
+    QCOMPARE(run.Err,
+             QByteArray("parlino-translate: Apertium is not installed (Debian package apertium).\n"));
+}
+
+void TestOfflineCli::signalEndsApertiumWithTheTool_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT (Ctrl+C)") << SIGINT;
+    QTest::newRow("SIGHUP (terminal closed)") << SIGHUP;
+}
+
+// Apertium runs in a process group of its own, which the terminal's Ctrl+C
+// does not reach; the tool must take it along.
+void TestOfflineCli::signalEndsApertiumWithTheTool()
+{
+    QFETCH(int, signal);
+
+    TFakeApertium apertium(Hangs);
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"PARLINO_SERVICE_URL"_s, Unreachable);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(PARLINO_TRANSLATE_EXE), {u"--settings"_s, FIni, u"--engine"_s, u"offline"_s,
+                                                       u"--from"_s, u"en"_s, u"--to"_s, u"es"_s, u"Hello"_s});
+    QVERIFY(tool.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(apertium.Child() > 0, 30'000);
+    const qint64 child = apertium.Child();
+    QVERIFY(Running(child));
+
+    QCOMPARE(::kill(static_cast<pid_t>(tool.processId()), signal), 0);
+    QVERIFY(tool.waitForFinished(30'000));
+    // Ended by the signal itself, as a shell expects.
+    QCOMPARE(tool.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(tool.exitCode(), signal);
+    // The promise: no child outlives the tool by more than a second.
+    QTRY_VERIFY_WITH_TIMEOUT(!Running(child), 1'000);
 }
 
 void TestOfflineCli::realPairEndToEnd_data()
