@@ -1,5 +1,7 @@
 #include "platform/termination.h"
 
+#include "platform/processgroup.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -18,6 +20,8 @@ constexpr unsigned GraceSeconds = 5;
 
 extern "C" void OnTerminationSignal(int)
 {
+    // Apertium ends with the program, whatever the program does next.
+    EndChildProcessGroups();
     if (SignalSeen)
         EndProcessNow();
     SignalSeen = 1;
@@ -46,9 +50,7 @@ void Install(int sig, void (*handler)(int))
 
 void EndProcessNow()
 {
-    // TODO: end the offline engine's running children (Apertium, each in a
-    // process group of its own) here: EndChildProcessGroups() of
-    // platform/processgroup.h, once it is there.
+    EndChildProcessGroups();
     ::_exit(0);
 }
 
