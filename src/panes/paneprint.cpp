@@ -3,11 +3,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <memory>
 #include <stdexcept>
 
@@ -27,12 +27,12 @@ QString PrinterLabel(const QPrinter& printer)
 
 } // namespace
 
-bool PaneHasPages(const QTextEdit& pane)
+bool PaneHasPages(const QPlainTextEdit& pane)
 {
     return !pane.document()->isEmpty();
 }
 
-bool PrintPane(const QTextEdit& pane, QPrinter& printer)
+bool PrintPane(const QPlainTextEdit& pane, QPrinter& printer)
 {
     if (!PaneHasPages(pane))
         return false;
@@ -78,7 +78,7 @@ bool PrintPane(const QTextEdit& pane, QPrinter& printer)
     return true;
 }
 
-void PrintOnDefaultPrinter(const QTextEdit& pane)
+void PrintOnDefaultPrinter(const QPlainTextEdit& pane)
 {
     // An empty pane prints nothing and needs no printer.
     if (!PaneHasPages(pane))
