@@ -62,6 +62,10 @@ void TestPanes::showThenRead_data()
     QTest::newRow("format and control characters trimmed")
         << QStringLiteral("\u200B\u0001x\u00A0\uFEFF")
         << QStringList{QStringLiteral("\u200B\u0001x\u00A0\uFEFF")} << QStringLiteral("x");
+    // The document would take these two for frame boundaries.
+    QTest::newRow("frame marks") << QStringLiteral("a\uFDD0b\uFDD1c")
+                                 << QStringList{QStringLiteral("a\uFFFDb\uFFFDc")}
+                                 << QStringLiteral("a\uFFFDb\uFFFDc");
     QTest::newRow("non-BMP text") << QStringLiteral("\U0001F600 ok")
                                   << QStringList{QStringLiteral("\U0001F600 ok")}
                                   << QStringLiteral("\U0001F600 ok");
@@ -179,6 +183,9 @@ void TestPanes::tooManyLines()
     QCOMPARE(PaneText(pane), QStringLiteral("kept"));
 
     // Open counts the lines already in the pane.
+    AppendLinesToPane(pane, {QStringLiteral("a\uFDD0b")});
+    QCOMPARE(pane.document()->lastBlock().text(), QStringLiteral("a\uFFFDb"));
+    pane.undo();
     QVERIFY_THROWS_EXCEPTION(TTooManyLines,
                              AppendLinesToPane(pane, QStringList(MaxPaneLines, QStringLiteral("y"))));
     QCOMPARE(PaneText(pane), QStringLiteral("kept"));
