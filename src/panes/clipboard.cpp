@@ -2,12 +2,13 @@
 
 #include "panes/panefiles.h"
 #include "panes/panes.h"
+#include "platform/clipboardowner.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 
 namespace {
 
@@ -40,17 +41,54 @@ QByteArray UpToZero(QByteArray bytes)
 class TSystemClipboard final : public IClipboard
 {
 public:
+    TSystemClipboard()
+    {
+        // A change of hands, also the same window taking the clipboard anew,
+        // may bring a holder that answers.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, &FWatch,
+                             [this](QClipboard::Mode mode) {
+                                 if (mode == QClipboard::Clipboard)
+                                     FSilentOwner = 0;
+                             });
+        }
+    }
+
+    bool OwnerKnownSilent() override
+    {
+        if (FSilentOwner == 0)
+            return false;
+        const std::optional<std::uint32_t> owner = X11ClipboardOwner();
+        return owner && *owner == FSilentOwner;
+    }
+
     QString ReadClipboardText() override
     {
+        QClipboard* clipboard = SystemClipboard();
+        if (OwnerKnownSilent())
+            ThrowCannotOpen();
         // No data at all is an empty clipboard, as after clear().
-        const QMimeData* data = SystemClipboard()->mimeData(QClipboard::Clipboard);
+        const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
         if (!data)
             return {};
+        // One question to the holder for all its formats: on X11 each
+        // question to a holder that does not answer waits 5 s.
+        const QStringList formats = data->formats();
+        if (formats.isEmpty()) {
+            // A holder names at least the formats it offers; one that names
+            // none has not answered.
+            const std::optional<std::uint32_t> owner = X11ClipboardOwner();
+            if (owner && *owner != 0 && !clipboard->ownsClipboard()) {
+                FSilentOwner = *owner;
+                ThrowCannotOpen();
+            }
+            return {};
+        }
         // The Unicode form first; an empty one gives way to the 8-bit form.
         QString text;
-        if (data->hasFormat(UnicodeTextType))
+        if (formats.contains(UnicodeTextType))
             text = QString::fromUtf8(UpToZero(data->data(UnicodeTextType)));
-        if (text.isEmpty() && data->hasFormat(EightBitTextType))
+        if (text.isEmpty() && formats.contains(EightBitTextType))
             text = DecodeEightBitText(UpToZero(data->data(EightBitTextType)));
         return text;
     }
@@ -69,6 +107,11 @@ public:
         if (written.isNull() || clipboard->mimeData(QClipboard::Clipboard) != written.data())
             ThrowCannotOpen();
     }
+
+private:
+    // The X11 window that held the clipboard when a read found no answer.
+    std::uint32_t FSilentOwner = 0;
+    QObject FWatch;
 };
 
 } // namespace
@@ -90,19 +133,19 @@ void TClipboardExchange::SetClipboard(std::unique_ptr<IClipboard> clipboard)
     FClipboard = clipboard ? std::move(clipboard) : MakeSystemClipboard();
 }
 
-void TClipboardExchange::Copy(const QTextEdit& pane)
+void TClipboardExchange::Copy(const QPlainTextEdit& pane)
 {
     FClipboard->WriteClipboardText(PaneText(pane));
 }
 
-void TClipboardExchange::Cut(QTextEdit& pane)
+void TClipboardExchange::Cut(QPlainTextEdit& pane)
 {
     // Emptying the pane first would lose its text when the clipboard refuses it.
     FClipboard->WriteClipboardText(PaneText(pane));
     ClearPane(pane);
 }
 
-void TClipboardExchange::Paste(QTextEdit& pane, int paneNumber)
+void TClipboardExchange::Paste(QPlainTextEdit& pane, int paneNumber)
 {
     const QString text = FClipboard->ReadClipboardText();
     if (paneNumber != ResultPane) {
@@ -116,8 +159,10 @@ void TClipboardExchange::Paste(QTextEdit& pane, int paneNumber)
     FOwnClipboardText = text;
 }
 
-bool TClipboardExchange::AutoPaste(QTextEdit& source)
+bool TClipboardExchange::AutoPaste(QPlainTextEdit& source)
 {
+    if (FClipboard->OwnerKnownSilent())
+        return false;
     const QString text = FClipboard->ReadClipboardText();
     if (text.isEmpty() || text == FOwnClipboardText)
         return false;

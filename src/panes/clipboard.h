@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-class QTextEdit;
+class QPlainTextEdit;
 
 // The clipboard could not be read or written (another program holds it, or
 // the display has none).
@@ -26,9 +26,16 @@ public:
     // Replaces the whole clipboard content by `text`; an empty text is
     // written like any other.
     virtual void WriteClipboardText(const QString& text) = 0;
+    // Whether the program holding the clipboard has already failed to hand
+    // its content over, so that reading it now would only wait again;
+    // ReadClipboardText then throws at once.
+    virtual bool OwnerKnownSilent() { return false; }
 };
 
-// The desktop's clipboard (not the selection) through QClipboard.
+// The desktop's clipboard (not the selection) through QClipboard. On X11 a
+// program that holds the clipboard and never answers makes every read wait
+// for Qt's time-out; once one has not answered, reads leave it alone until
+// the clipboard changes hands.
 std::unique_ptr<IClipboard> MakeSystemClipboard();
 
 // Copy, Cut and Paste on a pane's whole text, the automatic paste into the
@@ -46,14 +53,16 @@ public:
     // pasted into the result pane: auto paste never brings it back.
     const QString& OwnClipboardText() const { return FOwnClipboardText; }
 
-    void Copy(const QTextEdit& pane);
+    void Copy(const QPlainTextEdit& pane);
     // The pane is emptied only once its text is on the clipboard.
-    void Cut(QTextEdit& pane);
+    void Cut(QPlainTextEdit& pane);
     // The source pane takes whatever the clipboard holds, also nothing; the
     // result pane only a text that is not empty.
-    void Paste(QTextEdit& pane, int paneNumber);
+    void Paste(QPlainTextEdit& pane, int paneNumber);
     // Puts new clipboard text into the source pane; returns whether it did.
-    bool AutoPaste(QTextEdit& source);
+    // A clipboard whose holder has already failed to answer is left alone
+    // without a report: the report came at the failure.
+    bool AutoPaste(QPlainTextEdit& source);
     // The translation exactly as the answer gave it, final line end included.
     void AutoCopy(const QString& translation);
 

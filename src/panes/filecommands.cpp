@@ -4,14 +4,11 @@
 #include "panes/panes.h"
 
 #include <QFileDialog>
+#include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 
 namespace {
-
-constexpr char16_t ObjectReplacement = 0xFFFC;
 
 TFileDialogRunner& Runner()
 {
@@ -30,7 +27,7 @@ QString RunDialog(QFileDialog& dialog)
 
 } // namespace
 
-QStringList PaneLines(const QTextEdit& pane)
+QStringList PaneLines(const QPlainTextEdit& pane)
 {
     QStringList lines;
     const QTextDocument* doc = pane.document();
@@ -40,7 +37,7 @@ QStringList PaneLines(const QTextEdit& pane)
             if (c == QChar::LineSeparator) {
                 lines += line;
                 line.clear();
-            } else if (c.unicode() != ObjectReplacement) {
+            } else if (c.unicode() != ObjectReplacementCharacter) {
                 line += c;
             }
         }
@@ -49,45 +46,17 @@ QStringList PaneLines(const QTextEdit& pane)
     return lines;
 }
 
-void AppendFileText(QTextEdit& pane, const QString& text)
+void AppendFileText(QPlainTextEdit& pane, const QString& text)
 {
-    const QStringList lines = SplitFileLines(text);
-    if (lines.isEmpty())
-        return;
-    QString content;
-    content.reserve(text.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            content += QChar::ParagraphSeparator;
-        for (const QChar c : lines.at(i)) {
-            // The document reads these two as frame boundaries.
-            content += (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) ? QChar::ReplacementCharacter : c;
-        }
-    }
-
-    QTextDocument* doc = pane.document();
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    // A default format, so that the text is not taken for text the program
-    // placed (whose tabs are not items of their own).
-    const QTextCharFormat plain;
-    if (doc->isEmpty()) {
-        cursor.setBlockFormat(QTextBlockFormat());
-        cursor.setBlockCharFormat(plain);
-    } else {
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertBlock(QTextBlockFormat(), plain);
-    }
-    cursor.insertText(content, plain);
-    cursor.endEditBlock();
+    AppendLinesToPane(pane, SplitFileLines(text));
 }
 
-void OpenFileIntoPane(QTextEdit& pane, const QString& path)
+void OpenFileIntoPane(QPlainTextEdit& pane, const QString& path)
 {
     AppendFileText(pane, DecodeTextFile(ReadOpenedFile(path)));
 }
 
-void SavePaneToFile(const QTextEdit& pane, const QString& path)
+void SavePaneToFile(const QPlainTextEdit& pane, const QString& path)
 {
     SaveLinesToFile(path, PaneLines(pane));
 }
@@ -123,14 +92,14 @@ QString AskSaveFileName(QWidget* parent)
     return RunDialog(dgSave);
 }
 
-void OpenCommand(QTextEdit& pane, QWidget* dialogParent)
+void OpenCommand(QPlainTextEdit& pane, QWidget* dialogParent)
 {
     const QString path = AskOpenFileName(dialogParent);
     if (!path.isEmpty())
         OpenFileIntoPane(pane, path);
 }
 
-void SaveCommand(const QTextEdit& pane, QWidget* dialogParent)
+void SaveCommand(const QPlainTextEdit& pane, QWidget* dialogParent)
 {
     if (PaneText(pane).isEmpty())
         return;

@@ -5,25 +5,26 @@
 #include <functional>
 
 class QFileDialog;
-class QTextEdit;
+class QPlainTextEdit;
 class QWidget;
 
 // The pane's lines as Save writes them: a paragraph or a line break inside
 // one ends a line, a tab stays a tab, and a picture has no text.
-QStringList PaneLines(const QTextEdit& pane);
+QStringList PaneLines(const QPlainTextEdit& pane);
 
 // Adds an opened file's text to the end of the pane, its first line starting
 // a new paragraph. The text is the user's own, so a tab in it is an item of
-// its own as if typed. One step of the pane's undo.
-void AppendFileText(QTextEdit& pane, const QString& text);
+// its own as if typed. One step of the pane's undo. Throws TTooManyLines,
+// adding nothing, when the pane would hold more than MaxPaneLines.
+void AppendFileText(QPlainTextEdit& pane, const QString& text);
 
-// Reads the file, decodes it and adds its text to the pane. Throws TFileError;
-// the pane is unchanged then.
-void OpenFileIntoPane(QTextEdit& pane, const QString& path);
+// Reads the file, decodes it and adds its text to the pane. Throws TFileError
+// or TTooManyLines; the pane is unchanged then.
+void OpenFileIntoPane(QPlainTextEdit& pane, const QString& path);
 
 // Writes the pane as UTF-16 text or as HTML, by the file's name. Throws
 // TFileError; the old file is then still whole.
-void SavePaneToFile(const QTextEdit& pane, const QString& path);
+void SavePaneToFile(const QPlainTextEdit& pane, const QString& path);
 
 // Runs a file dialog that has been set up and returns the chosen file, empty
 // when the user cancelled. Tests put their own in place of exec().
@@ -38,6 +39,6 @@ QString AskOpenFileName(QWidget* parent);
 QString AskSaveFileName(QWidget* parent);
 
 // Open: asks for a file and adds it to the end of the pane.
-void OpenCommand(QTextEdit& pane, QWidget* dialogParent);
+void OpenCommand(QPlainTextEdit& pane, QWidget* dialogParent);
 // Save: asks for a name and writes the pane, unless the pane holds no text.
-void SaveCommand(const QTextEdit& pane, QWidget* dialogParent);
+void SaveCommand(const QPlainTextEdit& pane, QWidget* dialogParent);

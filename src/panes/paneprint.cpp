@@ -5,11 +5,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <memory>
 #include <stdexcept>
 
@@ -29,12 +29,12 @@ QString PrinterLabel(const QPrinter& printer)
 
 } // namespace
 
-bool PaneHasPages(const QTextEdit& pane)
+bool PaneHasPages(const QPlainTextEdit& pane)
 {
     return !pane.document()->isEmpty();
 }
 
-bool PrintPane(const QTextEdit& pane, QPrinter& printer)
+bool PrintPane(const QPlainTextEdit& pane, QPrinter& printer)
 {
     if (!PaneHasPages(pane))
         return false;
@@ -88,7 +88,7 @@ bool PrintPane(const QTextEdit& pane, QPrinter& printer)
     return true;
 }
 
-void PrintOnDefaultPrinter(const QTextEdit& pane)
+void PrintOnDefaultPrinter(const QPlainTextEdit& pane)
 {
     // An empty pane prints nothing and needs no printer.
     if (!PaneHasPages(pane))

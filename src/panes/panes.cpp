@@ -3,11 +3,10 @@
 #include "lang/languagefonts.h"
 #include "settings/settings.h"
 
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
-#include <stdexcept>
 
 namespace {
 
@@ -15,9 +14,22 @@ namespace {
 // one line even when it holds tabs, which typed text would split into items.
 constexpr int PlacedTextProperty = QTextFormat::UserProperty + 1;
 
-constexpr QChar Cr = u'\r';
-constexpr QChar Lf = u'\n';
-constexpr char16_t ObjectReplacement = 0xFFFC;
+// Kept on the pane's document: the message ShowResultMessage placed last and
+// the number of undo steps right after it.
+const char* const MessageProperty = "PlacedMessage";
+const char* const MessageStepsProperty = "PlacedMessageSteps";
+// What the program's own steps in the undo history hold, roughly in bytes.
+const char* const HistoryCostProperty = "PlacedHistoryCost";
+
+// Once the program's steps in a pane's history hold more than this, the older
+// history goes before the next step: each step keeps both the text it removed
+// and the one it placed, and repeated pastes of large texts would otherwise
+// pile up without end. The newest step always stays, so what the user had
+// before it can come back.
+constexpr qint64 HistoryBudget = qint64(64) * 1024 * 1024;
+
+constexpr char16_t Cr = u'\r';
+constexpr char16_t Lf = u'\n';
 
 QTextCharFormat PlacedFormat()
 {
@@ -70,7 +82,7 @@ void AppendTypedRun(QString& out, const QString& run)
     qsizetype start = 0;
     for (qsizetype i = 0; i < run.size(); ++i) {
         const QChar c = run.at(i);
-        if (c == u'\t' || c == QChar::LineSeparator || c.unicode() == ObjectReplacement) {
+        if (c == u'\t' || c == QChar::LineSeparator || c.unicode() == ObjectReplacementCharacter) {
             if (i > start) {
                 out += QStringView(run).mid(start, i - start);
                 out += CrLf;
@@ -85,35 +97,132 @@ void AppendTypedRun(QString& out, const QString& run)
     }
 }
 
-// QTextCursor::insertText turns these into frame boundaries; they cannot stand
-// in a line as text.
-QChar Placeable(QChar c)
+// QTextCursor::insertText turns U+FDD0 and U+FDD1 into frame boundaries; they
+// cannot stand in a line as text.
+void AppendPlaceable(QString& content, QStringView line)
 {
-    if (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
-        return QChar::ReplacementCharacter;
-    return c;
+    const qsizetype start = content.size();
+    content += line;
+    char16_t* const added = reinterpret_cast<char16_t*>(content.data()) + start;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (added[i] == 0xFDD0 || added[i] == 0xFDD1)
+            added[i] = QChar::ReplacementCharacter;
+    }
 }
 
-void ReplaceContent(QTextEdit& pane, const QString& content)
+// Whether the pane shows exactly `content` as the program places it.
+bool HoldsPlaced(const QTextDocument& doc, const QString& content)
+{
+    if (doc.toRawText() != content)
+        return false;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().boolProperty(PlacedTextProperty))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether the last change of the pane was a message that is still shown.
+bool ShowsLastMessage(const QTextDocument& doc)
+{
+    const QVariant steps = doc.property(MessageStepsProperty);
+    return steps.isValid() && steps.toInt() == doc.availableUndoSteps() &&
+           doc.toRawText() == doc.property(MessageProperty).toString();
+}
+
+qint64 ContentCost(qsizetype characters, qsizetype blocks)
+{
+    // The text in UTF-16 and two undo commands for every paragraph.
+    return 2 * qint64(characters) + 48 * qint64(blocks);
+}
+
+// Begins one undo step of a program change that adds `added` characters in
+// `addedBlocks` paragraphs; `joinMessage` makes it part of the message step
+// before it.
+void BeginStep(QTextCursor& cursor, qsizetype added, qsizetype addedBlocks, bool joinMessage)
+{
+    QTextDocument* doc = cursor.document();
+    const qint64 cost =
+        ContentCost(doc->characterCount(), doc->blockCount()) + ContentCost(added, addedBlocks);
+    qint64 history = doc->property(HistoryCostProperty).toLongLong();
+    if (!joinMessage && history > 0 && history + cost > HistoryBudget) {
+        // Switching undo off clears the history and frees the text it kept.
+        doc->setUndoRedoEnabled(false);
+        doc->setUndoRedoEnabled(true);
+        history = 0;
+    }
+    doc->setProperty(HistoryCostProperty, history + cost);
+    doc->setProperty(MessageProperty, QVariant());
+    doc->setProperty(MessageStepsProperty, QVariant());
+    if (joinMessage)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+}
+
+enum class TPlaced
+{
+    Text,
+    Message
+};
+
+void ReplaceContent(QPlainTextEdit& pane, const QString& content, qsizetype blocks, TPlaced placed)
 {
     QTextDocument* doc = pane.document();
-    // Program-placed content replaces the pane as a whole, like a fresh load;
-    // keeping 2 MiB of undo history for it would cost more than it gives.
-    const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
-    doc->clear();
-    if (!content.isEmpty()) {
-        QTextCursor cursor(doc);
-        cursor.setBlockFormat(QTextBlockFormat());
+    // The same text again (auto paste at every return to the program) is no
+    // change and no undo step.
+    if (HoldsPlaced(*doc, content))
+        return;
+    QTextCursor cursor(doc);
+    BeginStep(cursor, content.size(), blocks, ShowsLastMessage(*doc));
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    // What the user types into the emptied pane is their own text, not text
+    // the program placed.
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    if (!content.isEmpty())
         cursor.insertText(content, PlacedFormat());
+    cursor.endEditBlock();
+    if (placed == TPlaced::Message) {
+        doc->setProperty(MessageProperty, content);
+        doc->setProperty(MessageStepsProperty, doc->availableUndoSteps());
     }
-    doc->setUndoRedoEnabled(undo);
     pane.moveCursor(QTextCursor::Start);
+}
+
+// The number of lines ShowTextInPane makes of `text` from `from` on.
+qsizetype CountLines(const QString& text, qsizetype from)
+{
+    qsizetype lines = 0;
+    qsizetype lineStart = from;
+    const qsizetype n = text.size();
+    for (qsizetype i = from; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == Cr || c == Lf || c == QChar::ParagraphSeparator) {
+            ++lines;
+            if (c == Cr && i + 1 < n && text.at(i + 1) == Lf)
+                ++i;
+            lineStart = i + 1;
+        }
+    }
+    return lineStart < n ? lines + 1 : lines;
 }
 
 } // namespace
 
-QString PaneText(const QTextEdit& pane)
+TTooManyLines::TTooManyLines(qsizetype lines) : std::runtime_error(Message(lines).toStdString()) {}
+
+QString TTooManyLines::Message(qsizetype lines)
+{
+    return QStringLiteral("Too many lines: the text would make %1, a pane holds at most %2")
+        .arg(lines)
+        .arg(MaxPaneLines);
+}
+
+QString PaneText(const QPlainTextEdit& pane)
 {
     const QTextDocument* doc = pane.document();
     QString out;
@@ -136,29 +245,32 @@ QString PaneText(const QTextEdit& pane)
     return Trimmed(out);
 }
 
-void ShowTextInPane(QTextEdit& pane, const QString& text)
+void ShowTextInPane(QPlainTextEdit& pane, const QString& text)
 {
     QString content;
     content.reserve(text.size());
+    qsizetype lines = 0;
     qsizetype lineStart = 0;
     bool tooLong = false;
+    const auto* const chars = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
-    qsizetype i = 0;
     auto endLine = [&](qsizetype lineEnd) {
         if (lineEnd - lineStart > MaxPaneLineLength) {
             tooLong = true;
             return;
         }
+        if (++lines > MaxPaneLines)
+            throw TTooManyLines(lines - 1 + CountLines(text, lineStart));
         if (lineStart > 0)
             content += QChar::ParagraphSeparator;
-        for (qsizetype k = lineStart; k < lineEnd; ++k)
-            content += Placeable(text.at(k));
+        AppendPlaceable(content, QStringView(chars + lineStart, lineEnd - lineStart));
     };
+    qsizetype i = 0;
     while (i < n && !tooLong) {
-        const QChar c = text.at(i);
+        const char16_t c = chars[i];
         if (c == Cr || c == Lf || c == QChar::ParagraphSeparator) {
             endLine(i);
-            i += (c == Cr && i + 1 < n && text.at(i + 1) == Lf) ? 2 : 1;
+            i += (c == Cr && i + 1 < n && chars[i + 1] == Lf) ? 2 : 1;
             lineStart = i;
         } else {
             ++i;
@@ -169,12 +281,12 @@ void ShowTextInPane(QTextEdit& pane, const QString& text)
     if (!tooLong && lineStart < n)
         endLine(n);
 
-    ReplaceContent(pane, content);
+    ReplaceContent(pane, content, lines, TPlaced::Text);
     if (tooLong)
         throw std::runtime_error("Line too long");
 }
 
-void ShowResultMessage(QTextEdit& pane, const QString& text)
+void ShowResultMessage(QPlainTextEdit& pane, const QString& text)
 {
     QString content;
     content.reserve(text.size());
@@ -186,18 +298,53 @@ void ShowResultMessage(QTextEdit& pane, const QString& text)
                 ++i;
             content += QChar::LineSeparator;
         } else {
-            content += Placeable(c);
+            AppendPlaceable(content, QStringView(&c, 1));
         }
     }
-    ReplaceContent(pane, content);
+    ReplaceContent(pane, content, 1, TPlaced::Message);
 }
 
-void ClearPane(QTextEdit& pane)
+void ClearPane(QPlainTextEdit& pane)
 {
-    ReplaceContent(pane, QString());
+    ReplaceContent(pane, QString(), 0, TPlaced::Text);
 }
 
-QString SelectedPaneText(const QTextEdit& pane)
+void AppendLinesToPane(QPlainTextEdit& pane, const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    QTextDocument* doc = pane.document();
+    const qsizetype total = (doc->isEmpty() ? 0 : doc->blockCount()) + lines.size();
+    if (total > MaxPaneLines)
+        throw TTooManyLines(total);
+    QString content;
+    qsizetype size = lines.size();
+    for (const QString& line : lines)
+        size += line.size();
+    content.reserve(size);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            content += QChar::ParagraphSeparator;
+        AppendPlaceable(content, lines.at(i));
+    }
+
+    QTextCursor cursor(doc);
+    BeginStep(cursor, content.size(), lines.size(), false);
+    // A default format, so that the text is not taken for text the program
+    // placed (whose tabs are not items of their own).
+    const QTextCharFormat plain;
+    if (doc->isEmpty()) {
+        cursor.setBlockFormat(QTextBlockFormat());
+        cursor.setBlockCharFormat(plain);
+    } else {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock(QTextBlockFormat(), plain);
+    }
+    cursor.insertText(content, plain);
+    cursor.endEditBlock();
+}
+
+QString SelectedPaneText(const QPlainTextEdit& pane)
 {
     const QString selected = pane.textCursor().selectedText();
     QString out;
@@ -205,23 +352,23 @@ QString SelectedPaneText(const QTextEdit& pane)
     for (const QChar c : selected) {
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             out += CrLf;
-        else if (c.unicode() != ObjectReplacement)
+        else if (c.unicode() != ObjectReplacementCharacter)
             out += c;
     }
     return out;
 }
 
-void SetPaneFont(QTextEdit& pane, std::int32_t pointSize)
+void SetPaneFont(QPlainTextEdit& pane, std::int32_t pointSize)
 {
     QFont font = WithLanguageFonts(QFont(QStringLiteral("Arial")), pane.property("Language").toString());
     font.setPointSize(pointSize > 0 ? pointSize : DefaultFontSize);
     // Set on the widget, not only the document, so that the window's own font
-    // never propagates over it; QTextEdit hands it to the document.
+    // never propagates over it; the edit hands it to the document.
     pane.setFont(font);
     pane.document()->setDefaultFont(font);
 }
 
-void SetPaneLanguage(QTextEdit& pane, const QString& languageCode)
+void SetPaneLanguage(QPlainTextEdit& pane, const QString& languageCode)
 {
     if (pane.property("Language").toString() == languageCode)
         return;

@@ -3,6 +3,7 @@
 #include "boxanswer.h"
 #include "inikeys.h"
 #include "panes/clipboard.h"
+#include "panes/filecommands.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
 #include "settings/settings.h"
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QtTest>
@@ -75,6 +77,27 @@ QString SystemText()
 
 const QString Sentinel = QStringLiteral("left by another program");
 
+// The pane's runs of text, paragraph by paragraph, and their formats: what
+// undo must bring back exactly, down to whether a run was typed or placed.
+struct TPaneContent
+{
+    QStringList Runs;
+    QList<QTextCharFormat> Formats;
+};
+
+TPaneContent Content(const QPlainTextEdit& pane)
+{
+    TPaneContent content;
+    for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next()) {
+        content.Runs += QStringLiteral("<paragraph>");
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            content.Runs += it.fragment().text();
+            content.Formats += it.fragment().charFormat();
+        }
+    }
+    return content;
+}
+
 } // namespace
 
 class TestClipboard : public QObject
@@ -106,6 +129,9 @@ private slots:
     void ownDialogClosingDoesNotPaste();
     void refusedAutoPasteReportsOnce();
     void pastedResultIsNotAutoPasted();
+
+    void commandIsOneUndoStep_data();
+    void commandIsOneUndoStep();
 
     void autoCopyRoundTrip();
     void autoCopyKeepsFinalLineEnd();
@@ -522,6 +548,82 @@ void TestClipboard::pastedResultIsNotAutoPasted()
     FWindow->FormActivate();
     QTest::qWait(50);
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("source"));
+}
+
+void TestClipboard::commandIsOneUndoStep_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("pane");
+    QTest::addColumn<QString>("result");
+    const QString clip = QStringLiteral("from the clipboard");
+    const QString typed = QStringLiteral("typed one\r\ntwo");
+    QTest::newRow("Paste, source") << "btnPaste" << SourcePane << clip;
+    QTest::newRow("Paste from the menu, result") << "Paste1" << ResultPane << clip;
+    QTest::newRow("Cut, source") << "Cut1" << SourcePane << QString();
+    QTest::newRow("Cut, result") << "Cut1" << ResultPane << QString();
+    QTest::newRow("Clear, source") << "btnClear" << SourcePane << QString();
+    QTest::newRow("Clear from the menu, result") << "Clear1" << ResultPane << QString();
+    QTest::newRow("auto paste") << "auto paste" << SourcePane << clip;
+    QTest::newRow("Open") << "btnOpen" << SourcePane << typed + QStringLiteral("\r\nopened\r\nfile");
+    QTest::newRow("swap, source") << "btnSwap" << SourcePane << QStringLiteral("earlier result");
+    QTest::newRow("swap, result") << "btnSwap" << ResultPane << typed;
+    QTest::newRow("translation") << "btnTrans" << ResultPane << QStringLiteral("Hallo Welt");
+}
+
+void TestClipboard::commandIsOneUndoStep()
+{
+    QFETCH(QString, command);
+    QFETCH(int, pane);
+    QFETCH(QString, result);
+    MakeWindow(R"([[["Hallo Welt","Hello world"]]])");
+    QVERIFY(ShowWindow());
+    TFakeClipboard* fake = UseFake();
+    fake->FText = QStringLiteral("from the clipboard");
+    const QString file = FDir.filePath(QStringLiteral("opened.txt"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("opened\r\nfile");
+    out.close();
+    SetFileDialogRunner([file](QFileDialog&) { return file; });
+    const auto restore = qScopeGuard([] { SetFileDialogRunner({}); });
+
+    ShowTextInPane(*FWindow->E2, QStringLiteral("earlier result"));
+    FWindow->E1->setFocus();
+    QTest::keyClicks(FWindow->E1, QStringLiteral("typed one"));
+    QTest::keyClick(FWindow->E1, Qt::Key_Return);
+    QTest::keyClicks(FWindow->E1, QStringLiteral("two"));
+    TPaneEdit* target = FWindow->Pane(pane);
+    const TPaneContent before = Content(*target);
+
+    if (command == QLatin1String("auto paste")) {
+        Settings.AutoPaste = true;
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        QTRY_COMPARE(PaneText(*target), result);
+        // The same text again at the next return is no further step.
+        const int reads = fake->FReads;
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        QTRY_COMPARE(fake->FReads, reads + 1);
+    } else if (command.startsWith(QLatin1String("btn")) && command != QLatin1String("btnPaste") &&
+               command != QLatin1String("btnClear")) {
+        auto* button = FWindow->findChild<QAbstractButton*>(command);
+        QVERIFY(button);
+        button->click();
+        QTRY_VERIFY(!FWindow->Translating());
+    } else {
+        ClickCommand(command, pane);
+    }
+    QTRY_COMPARE(PaneText(*target), result);
+
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Content(*target).Runs, before.Runs);
+    QCOMPARE(Content(*target).Formats, before.Formats);
+    QTest::keyClick(target, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(PaneText(*target), result);
+    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Content(*target).Runs, before.Runs);
+    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(PaneText(*target), result);
 }
 
 void TestClipboard::autoCopyRoundTrip()

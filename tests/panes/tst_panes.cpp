@@ -1,6 +1,7 @@
 #include "panes/paneedit.h"
 #include "panes/panes.h"
 
+#include <QClipboard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +19,10 @@ private slots:
     void emptyContentReadsEmpty();
     void typedItemsReadAsLines();
     void longLines();
+    void manyShortLines();
+    void tooManyLines();
+    void undoHistoryIsBounded();
+    void messageFoldsIntoNextStep();
     void resultMessageIsOneParagraph();
     void selectedText();
     void clearPane();
@@ -57,6 +62,10 @@ void TestPanes::showThenRead_data()
     QTest::newRow("format and control characters trimmed")
         << QStringLiteral("\u200B\u0001x\u00A0\uFEFF")
         << QStringList{QStringLiteral("\u200B\u0001x\u00A0\uFEFF")} << QStringLiteral("x");
+    // The document would take these two for frame boundaries.
+    QTest::newRow("frame marks") << QStringLiteral("a\uFDD0b\uFDD1c")
+                                 << QStringList{QStringLiteral("a\uFFFDb\uFFFDc")}
+                                 << QStringLiteral("a\uFFFDb\uFFFDc");
     QTest::newRow("non-BMP text") << QStringLiteral("\U0001F600 ok")
                                   << QStringList{QStringLiteral("\U0001F600 ok")}
                                   << QStringLiteral("\U0001F600 ok");
@@ -137,6 +146,111 @@ void TestPanes::longLines()
     // The limit is per line, also for the last line of the text.
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ShowTextInPane(pane, fullLine + QLatin1Char('y')));
     QCOMPARE(PaneText(pane), QString());
+}
+
+void TestPanes::manyShortLines()
+{
+    // Laid out in a window at the default font these lines are far taller
+    // than the 2^23 pixels past which a QTextEdit's layout never ends.
+    TPaneEdit pane(SourcePane, false, nullptr);
+    SetPaneFont(pane, 14);
+    pane.resize(600, 400);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    ShowTextInPane(pane, QStringLiteral("ab\n").repeated(400000));
+    pane.moveCursor(QTextCursor::End);
+    pane.repaint();
+    QCOMPARE(pane.document()->blockCount(), 400000);
+    QCOMPARE(pane.textCursor().blockNumber(), 399999);
+}
+
+void TestPanes::tooManyLines()
+{
+    TPaneEdit pane(SourcePane, false, nullptr);
+    ShowTextInPane(pane, QStringLiteral("kept"));
+    const QString text = QStringLiteral("x\r\n").repeated(MaxPaneLines + 1);
+    const QString expected = QStringLiteral("Too many lines: the text would make %1, a pane holds at most %2")
+                                 .arg(MaxPaneLines + 1)
+                                 .arg(MaxPaneLines);
+
+    // Refused whole, unlike a line that is too long.
+    try {
+        ShowTextInPane(pane, text);
+        QFAIL("no error for too many lines");
+    } catch (const TTooManyLines& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), expected);
+    }
+    QCOMPARE(PaneText(pane), QStringLiteral("kept"));
+
+    // Open counts the lines already in the pane.
+    AppendLinesToPane(pane, {QStringLiteral("a\uFDD0b")});
+    QCOMPARE(pane.document()->lastBlock().text(), QStringLiteral("a\uFFFDb"));
+    pane.undo();
+    QVERIFY_THROWS_EXCEPTION(TTooManyLines,
+                             AppendLinesToPane(pane, QStringList(MaxPaneLines, QStringLiteral("y"))));
+    QCOMPARE(PaneText(pane), QStringLiteral("kept"));
+
+    // So does the pane's own paste.
+    QGuiApplication::clipboard()->setText(text);
+    pane.selectAll();
+    pane.paste();
+    QCOMPARE(PaneText(pane), QStringLiteral("kept"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+    pane.paste();
+    QCOMPARE(PaneText(pane), QStringLiteral("one\r\ntwo"));
+}
+
+void TestPanes::undoHistoryIsBounded()
+{
+    TPaneEdit pane(SourcePane, false, nullptr);
+    ShowTextInPane(pane, QStringLiteral("first"));
+    // About 6 MB in the pane each time.
+    const QString big = QStringList(1000, QString(3000, QLatin1Char('x'))).join(CrLf);
+    const int pastes = 8;
+    for (int i = 0; i < pastes; ++i)
+        ShowTextInPane(pane, big + QString::number(i));
+
+    // The last change can always be undone...
+    pane.undo();
+    QCOMPARE(PaneText(pane), big + QString::number(pastes - 2));
+    // ...but older ones go once the history grows large.
+    int undone = 1;
+    while (pane.document()->isUndoAvailable()) {
+        pane.undo();
+        ++undone;
+    }
+    QVERIFY2(undone < pastes, qPrintable(QString::number(undone)));
+    QVERIFY(PaneText(pane) != QStringLiteral("first"));
+}
+
+void TestPanes::messageFoldsIntoNextStep()
+{
+    TPaneEdit pane(ResultPane, true, nullptr);
+    ShowTextInPane(pane, QStringLiteral("earlier"));
+    // The waiting text, then the answer: one step back to the earlier text.
+    ShowResultMessage(pane, QStringLiteral("Please wait"));
+    ShowTextInPane(pane, QStringLiteral("answer"));
+    pane.undo();
+    QCOMPARE(PaneText(pane), QStringLiteral("earlier"));
+    pane.redo();
+    QCOMPARE(PaneText(pane), QStringLiteral("answer"));
+
+    // A message stays a step of its own while it is shown...
+    ShowResultMessage(pane, QStringLiteral("ERROR: Failed to parse translation results."));
+    pane.undo();
+    QCOMPARE(PaneText(pane), QStringLiteral("answer"));
+    // ...and once the user has gone back past it, what follows does not
+    // join it.
+    ShowTextInPane(pane, QStringLiteral("next"));
+    pane.undo();
+    QCOMPARE(PaneText(pane), QStringLiteral("answer"));
+
+    // The same text again is no step at all.
+    ShowTextInPane(pane, QStringLiteral("answer"));
+    ShowTextInPane(pane, QStringLiteral("answer"));
+    QVERIFY(pane.document()->isUndoAvailable());
+    pane.undo();
+    QCOMPARE(PaneText(pane), QStringLiteral("earlier"));
 }
 
 void TestPanes::resultMessageIsOneParagraph()

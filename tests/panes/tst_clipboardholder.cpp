@@ -1,0 +1,177 @@
+// The clipboard against a real X server and a program that holds the
+// clipboard without ever answering, as a hung one does. What counts is how
+// often the holder is asked: each question waits out Qt's 5 s time-out.
+
+#include "panes/clipboard.h"
+#include "panes/paneedit.h"
+#include "panes/panes.h"
+#include "platform/clipboardowner.h"
+
+#include <QClipboard>
+#include <QProcess>
+#include <QtTest>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// An X server of this test program's own; it dies with the program.
+class TXServer
+{
+public:
+    ~TXServer()
+    {
+        if (FPid > 0) {
+            ::kill(FPid, SIGTERM);
+            ::waitpid(FPid, nullptr, 0);
+        }
+    }
+
+    // The display's name, empty when no server could be started.
+    QByteArray Start()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return {};
+        FPid = ::fork();
+        if (FPid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        QByteArray number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (FPid > 0 && ::poll(&wait, 1, 5000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        return number.isEmpty() ? QByteArray() : ':' + number;
+    }
+
+private:
+    pid_t FPid = -1;
+};
+
+bool OnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// The holder program (clipboardholder.cpp) and its line-by-line commands.
+class THolder
+{
+public:
+    bool Start()
+    {
+        FProcess.start(QStringLiteral(PARLINO_CLIPBOARD_HOLDER), {});
+        return Line() == "ready";
+    }
+
+    // The requests the holder has had so far.
+    int Requests()
+    {
+        FProcess.write("sync\n");
+        const QByteArray line = Line();
+        return line.startsWith("requests ") ? line.mid(9).toInt() : -1;
+    }
+
+    bool Answer(const QByteArray& text)
+    {
+        FProcess.write("answer " + text + '\n');
+        return Line() == "owner";
+    }
+
+    ~THolder()
+    {
+        FProcess.closeWriteChannel();
+        if (!FProcess.waitForFinished(5000))
+            FProcess.kill();
+    }
+
+private:
+    QByteArray Line()
+    {
+        while (!FProcess.canReadLine() && FProcess.waitForReadyRead(10000)) {
+        }
+        return FProcess.readLine().trimmed();
+    }
+
+    QProcess FProcess;
+};
+
+} // namespace
+
+class TestClipboardHolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void silentHolderIsAskedOnce();
+};
+
+void TestClipboardHolder::silentHolderIsAskedOnce()
+{
+    if (!OnX11())
+        QSKIP("Xvfb could not be started");
+    THolder holder;
+    QVERIFY(holder.Start());
+    QTRY_VERIFY(X11ClipboardOwner().value_or(0) != 0);
+
+    TClipboardExchange exchange(MakeSystemClipboard());
+    TPaneEdit source(SourcePane, false, nullptr);
+    ShowTextInPane(source, QStringLiteral("typed"));
+
+    // The first activation waits for the holder once and says so.
+    bool reported = false;
+    try {
+        exchange.AutoPaste(source);
+    } catch (const TClipboardError&) {
+        reported = true;
+    }
+    QCOMPARE(holder.Requests(), 1);
+    QVERIFY(reported);
+    QCOMPARE(PaneText(source), QStringLiteral("typed"));
+
+    // The next ones leave it alone: no wait, no second report.
+    for (int activation = 0; activation < 3; ++activation)
+        QVERIFY(!exchange.AutoPaste(source));
+    QCOMPARE(holder.Requests(), 1);
+
+    // Paste fails at once instead of emptying the pane.
+    QVERIFY_THROWS_EXCEPTION(TClipboardError, exchange.Paste(source, SourcePane));
+    QCOMPARE(holder.Requests(), 1);
+    QCOMPARE(PaneText(source), QStringLiteral("typed"));
+
+    // The same window taking the clipboard anew is asked again.
+    QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::changed);
+    QVERIFY(holder.Answer("from the holder"));
+    QTRY_VERIFY(!changed.isEmpty());
+    QVERIFY(exchange.AutoPaste(source));
+    QCOMPARE(PaneText(source), QStringLiteral("from the holder"));
+}
+
+int main(int argc, char** argv)
+{
+    TXServer server;
+    const QByteArray display = server.Start();
+    if (!display.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", display);
+    }
+    QApplication app(argc, argv);
+    TestClipboardHolder test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_clipboardholder.moc"
