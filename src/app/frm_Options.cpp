@@ -1,5 +1,6 @@
 #include "app/frm_Options.h"
 
+#include "app/fittext.h"
 #include "app/messagebox.h"
 #include "lang/uistrings.h"
 #include "platform/autostart.h"
@@ -32,7 +33,8 @@ template <typename T> T* Placed(T* widget, const char* name, const QRect& geomet
 QLabel* RightLabel(QWidget* parent, const char* name, const QRect& geometry, QWidget* buddy)
 {
     auto* label = Placed(new QLabel(parent), name, geometry);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Absolute: a text in a right-to-left script stays against its field.
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
     label->setBuddy(buddy);
     return label;
 }
@@ -98,6 +100,16 @@ void TfrmOptions::BuildControls()
     labPort = RightLabel(rgProxySettings, "labPort", QRect(251, 83, 31, 14), edtPort);
     labUserName = RightLabel(rgProxySettings, "labUserName", QRect(14, 120, 66, 14), edtUserName);
     labPassword = RightLabel(rgProxySettings, "labPassword", QRect(223, 120, 59, 14), edtPassword);
+
+    // How the controls follow the dialog when it grows to its texts: the
+    // pages and their boxes widen with it, the buttons keep to their corners.
+    constexpr Qt::Edges across = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge;
+    for (QWidget* w : std::initializer_list<QWidget*>{rgLang, cmbLang, rgFont, tbFont})
+        SetFitAnchors(w, across);
+    SetFitAnchors(PageControl1, across | Qt::BottomEdge);
+    SetFitAnchors(rgProxySettings, across | Qt::BottomEdge);
+    SetFitAnchors(btnDefault, Qt::LeftEdge | Qt::BottomEdge);
+    SetFitAnchors(btnOk, Qt::RightEdge | Qt::BottomEdge);
 
     // The keyboard order: the page tabs, the active page, then the buttons.
     const QList<QWidget*> order{PageControl1, chkAutoRun,  chkMinimize, chkAutoPaste,    chkAutoCopy,

@@ -100,6 +100,8 @@ private slots:
 
     void controls_data();
     void controls();
+    void englishKeepsTheDesign_data();
+    void englishKeepsTheDesign();
     void dialogFrame();
     void tabOrder_data();
     void tabOrder();
@@ -235,11 +237,44 @@ void TestOptions::controls()
     QFETCH(QString, name);
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
-    QVERIFY(Open());
-    auto* control = FDialog->findChild<QWidget*>(name);
+    // As designed, before the first showing fits the controls to their texts.
+    TfrmOptions dialog;
+    LocalizeOptionsDialog(&dialog);
+    auto* control = dialog.findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->geometry(), geometry);
+}
+
+void TestOptions::englishKeepsTheDesign_data()
+{
+    controls_data();
+}
+
+void TestOptions::englishKeepsTheDesign()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QVERIFY(Open());
+    const QRect shown = FDialog->findChild<QWidget*>(name)->geometry();
+    // In English the design holds except where it cut a text: "IP address:"
+    // reaches out to the left from its field, no nearer the box's edge than
+    // the label below it; "Select Language:" takes the height of its
+    // descenders about the same middle.
+    if (name == u"labAddress") {
+        QCOMPARE(shown.right(), geometry.right());
+        QCOMPARE(shown.top(), geometry.top());
+        QCOMPARE(shown.height(), geometry.height());
+        QVERIFY(shown.left() < geometry.left());
+        QVERIFY(shown.left() >= FDialog->labUserName->x());
+    } else if (name == u"labLang") {
+        QCOMPARE(shown.left(), geometry.left());
+        QCOMPARE(shown.width(), geometry.width());
+        QVERIFY(shown.height() > geometry.height());
+        QVERIFY(qAbs(shown.center().y() - geometry.center().y()) <= 1);
+    } else {
+        QCOMPARE(shown, geometry);
+    }
 }
 
 void TestOptions::dialogFrame()
