@@ -33,6 +33,7 @@ const char* const DesignProperty = "FitDesign";
 // design put them closer.
 constexpr int MinGapAcross = 6;
 constexpr int MinGapDown = 2;
+constexpr int MaxKeptMargin = 12;
 
 QString WithoutMnemonics(const QString& text)
 {
@@ -293,7 +294,8 @@ struct TSpan
 // a span moves on with its end (across) or only as far as it must (down,
 // where rows have room between them). `fixedLength` is the parent's length
 // when it is given; otherwise the parent grows as far as its children need,
-// keeping the smallest end margin of the design. Returns the parent's length.
+// keeping the design's smallest end margin, or MaxKeptMargin of a larger
+// one. Returns the parent's length.
 int SolveAxis(std::vector<TSpan>& spans, const std::vector<std::vector<int>>& before, int designLength,
               bool across, int fixedLength)
 {
@@ -306,7 +308,9 @@ int SolveAxis(std::vector<TSpan>& spans, const std::vector<std::vector<int>>& be
         endMargin = std::min(endMargin, designLength - s.E0);
     }
     startMargin = std::max(startMargin, 0);
-    endMargin = std::max(endMargin, 0);
+    // Room the design left free past its nearest child is used before the
+    // parent grows, down to a margin like the dialogs' own.
+    endMargin = std::clamp(endMargin, 0, MaxKeptMargin);
     const int minGap = across ? MinGapAcross : MinGapDown;
     int length = fixedLength >= 0 ? fixedLength : designLength;
 
