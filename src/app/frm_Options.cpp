@@ -5,6 +5,7 @@
 #include "lang/uistrings.h"
 #include "platform/autostart.h"
 #include "settings/settings.h"
+#include "translate/proxy.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,14 @@
 #include <exception>
 
 namespace {
+
+// The ports the proxy settings take (ApplyProxySettings): a whole number in
+// any form ParseIntegerText reads, from 1 to 65535.
+bool IsProxyPort(const QString& text)
+{
+    int port = 0;
+    return ParseIntegerText(text, port) && port >= 1 && port <= 65535;
+}
 
 template <typename T> T* Placed(T* widget, const char* name, const QRect& geometry)
 {
@@ -100,6 +109,10 @@ void TfrmOptions::BuildControls()
     labPort = RightLabel(rgProxySettings, "labPort", QRect(251, 83, 31, 14), edtPort);
     labUserName = RightLabel(rgProxySettings, "labUserName", QRect(14, 120, 66, 14), edtUserName);
     labPassword = RightLabel(rgProxySettings, "labPassword", QRect(223, 120, 59, 14), edtPassword);
+    labPortError =
+        Placed(new QLabel(PortErrorText, rgProxySettings), "labPortError", QRect(84, 150, 321, 14));
+    labPortError->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
+    labPortError->hide();
 
     // How the controls follow the dialog when it grows to its texts: the
     // pages and their boxes widen with it, the buttons keep to their corners.
@@ -123,6 +136,8 @@ void TfrmOptions::BuildControls()
     connect(rbNoProxy, &QRadioButton::toggled, this, &TfrmOptions::rbNoProxyClick);
     connect(rbManuallyProxy, &QRadioButton::toggled, this, &TfrmOptions::rbNoProxyClick);
     connect(tbFont, &QSlider::valueChanged, this, &TfrmOptions::tbFontChange);
+    // The message is about the port that was refused, not the one typed since.
+    connect(edtPort, &QLineEdit::textEdited, labPortError, &QWidget::hide);
     // Also when LoadOptions ticks the box, so that the entry is written again
     // with the program's current path.
     connect(chkAutoRun, &QCheckBox::toggled, this, &TfrmOptions::chkAutoRunClick);
@@ -195,6 +210,8 @@ void TfrmOptions::rbNoProxyClick()
     // Read-only rather than disabled: the text stays selectable and the
     // fields stay in the keyboard order.
     const bool noProxy = rbNoProxy->isChecked();
+    if (noProxy)
+        labPortError->hide();
     const QColor background = palette().color(noProxy ? QPalette::Window : QPalette::Base);
     for (QLineEdit* field : {edtAddress, edtPort, edtUserName, edtPassword}) {
         field->setReadOnly(noProxy);
@@ -251,6 +268,14 @@ bool TfrmOptions::FormClose()
     }
     if (rbManuallyProxy->isChecked() && edtPort->text().isEmpty()) {
         RefuseClose(edtPort);
+        return false;
+    }
+    // Refused here rather than when the proxy is applied after the dialog
+    // has closed, which would send the user back into it.
+    if (rbManuallyProxy->isChecked() && !IsProxyPort(edtPort->text())) {
+        labPortError->show();
+        RefuseClose(edtPort);
+        edtPort->selectAll();
         return false;
     }
     try {

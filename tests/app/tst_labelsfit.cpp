@@ -17,6 +17,7 @@
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
@@ -352,7 +353,13 @@ void TestLabelsFit::textsShowWhole()
     QVERIFY(QTest::qWaitForWindowExposed(&options));
     options.tbFont->setValue(options.tbFont->maximum());
     cuts << CutsIn(&options);
-    options.PageControl1->setCurrentWidget(options.tsConnection);
+    // The Connection page as a refused port leaves it, with its message.
+    options.rbManuallyProxy->setChecked(true);
+    options.edtAddress->setText(QStringLiteral("10.0.0.1"));
+    options.edtPort->setText(QStringLiteral("70000"));
+    options.btnOk->click();
+    QCOMPARE(options.PageControl1->currentWidget(), options.tsConnection);
+    QVERIFY(options.labPortError->isVisible());
     cuts << CutsIn(&options);
 
     cuts.removeDuplicates();
