@@ -5,9 +5,7 @@
 #include "app/frm_Options.h"
 #include "fakehttpclient.h"
 #include "lang/langresource.h"
-#include "lang/languagefonts.h"
 #include "lang/localizeoptions.h"
-#include "lang/uistrings.h"
 #include "settings/settings.h"
 
 #include <QAbstractButton>
@@ -339,7 +337,9 @@ void TestLabelsFit::textsShowWhole()
     QFETCH(QByteArray, code);
     QStringList cuts;
 
-    // The main window, as the interface language leaves it.
+    // The main window, one language after another as the user switches.
+    // Its texts are fitted between applying them and arranging the
+    // language row, which moves what follows the labels.
     Settings.DisplayLanguageCode = QString::fromLatin1(code);
     FMain->ApplyInterfaceLanguage();
     FitMainWindowTexts(*FMain);
@@ -361,7 +361,6 @@ void TestLabelsFit::textsShowWhole()
     QCOMPARE(options.PageControl1->currentWidget(), options.tsConnection);
     QVERIFY(options.labPortError->isVisible());
     cuts << CutsIn(&options);
-
     cuts.removeDuplicates();
 
     TfrmAbout about;
