@@ -1,5 +1,6 @@
 #include "app/frm_About.h"
 
+#include "app/fittext.h"
 #include "app/product.h"
 
 #include <QGroupBox>
@@ -44,6 +45,12 @@ TfrmAbout::TfrmAbout(QWidget* parent) : TfrmRoot(parent)
     labProduct = MakeLabel(GroupBox1, "labProduct", {6, 23, 330, 21}, 16, true);
     labVer = MakeLabel(GroupBox1, "labVer", {9, 53, 324, 14}, 12, true);
     labCopy = MakeLabel(GroupBox1, "labCopy", {6, 116, 331, 14}, 12, false);
+
+    // Grown to its texts, the box keeps OK centred below the group.
+    SetFitAnchors(btnOk, Qt::BottomEdge);
+    SetFitAnchors(GroupBox1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    for (QLabel* label : {labProduct, labVer, labCopy})
+        SetFitAnchors(label, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
     setTabOrder(btnOk, GroupBox1);
     btnOk->setFocus();

@@ -2,6 +2,7 @@
 #include "app/artwork.h"
 #include "app/busyanimation.h"
 #include "app/clicklabel.h"
+#include "app/fittext.h"
 #include "app/frm_Main.h"
 #include "app/messagebox.h"
 #include "lang/languageselector.h"
@@ -51,6 +52,8 @@ TAlignLayout* LayoutOf(QWidget* panel)
 QLabel* MakeBoldLabel(QWidget* parent, const char* name, const QString& caption)
 {
     auto* label = Named(new QLabel(caption, parent), name);
+    // Absolute: a text in a right-to-left script keeps the designed side.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
     // Only the weight is the label's own; family and size follow the window,
     // also when the interface language changes its fonts.
     QFont bold;
@@ -97,8 +100,9 @@ void TfrmMain::BuildControls()
     LayoutOf(pnlTop)->AddPlaced(imgHelp, {653, 23, 16, 16}, TAlignLayout::akTop | TAlignLayout::akRight);
     labHelp = Named(new TClickLabel(pnlTop), "labHelp");
     labHelp->setText(QStringLiteral("Help"));
-    labHelp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labHelp->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
     LayoutOf(pnlTop)->AddPlaced(labHelp, {672, 23, 24, 14}, TAlignLayout::akTop | TAlignLayout::akRight);
+    KeepDesignGeometry(labHelp);
 
     TntBevel1 = Named(new QFrame(this), "TntBevel1");
     TntBevel1->setFrameShape(QFrame::HLine);
@@ -109,6 +113,7 @@ void TfrmMain::BuildControls()
     Panel6 = MakePanel(pnlFrom, "Panel6", {width, HalfHeaderHeight});
     labFrom = MakeBoldLabel(Panel6, "labFrom", QStringLiteral("Translate from :"));
     LayoutOf(Panel6)->AddPlaced(labFrom, {15, 12, 97, 14});
+    KeepDesignGeometry(labFrom);
     cmbFromLang = Named(new TLanguageSelector(Panel6), "cmbFromLang");
     LayoutOf(Panel6)->AddPlaced(cmbFromLang, {121, 9, 192, 22});
     pnl5 = MakePanel(Panel6, "pnl5", {23, HalfHeaderHeight});
@@ -139,6 +144,7 @@ void TfrmMain::BuildControls()
     Panel5 = MakePanel(pnlTo, "Panel5", {width, HalfHeaderHeight});
     labTo = MakeBoldLabel(Panel5, "labTo", QStringLiteral("Translate into :"));
     LayoutOf(Panel5)->AddPlaced(labTo, {15, 13, 93, 14});
+    KeepDesignGeometry(labTo);
     cmbToLang = Named(new TLanguageSelector(Panel5), "cmbToLang");
     LayoutOf(Panel5)->AddPlaced(cmbToLang, {121, 9, 192, 22});
     btnSwap = Named(new QToolButton(Panel5), "btnSwap");
@@ -181,6 +187,7 @@ void TfrmMain::BuildControls()
     btnTrans->setIcon(ArtIcon(QStringLiteral("globe")));
     btnTrans->setIconSize({16, 16});
     LayoutOf(pnlBottom)->AddPlaced(btnTrans, {574, 10, 130, 25}, TAlignLayout::akTop | TAlignLayout::akRight);
+    KeepDesignGeometry(btnTrans);
 
     Bar = Named(new QStatusBar(this), "Bar");
     BarPanel0 = Named(new QLabel(Bar), "BarPanel0");

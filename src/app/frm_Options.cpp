@@ -1,10 +1,12 @@
 #include "app/frm_Options.h"
 
+#include "app/fittext.h"
 #include "app/messagebox.h"
 #include "lang/uistrings.h"
 #include "platform/autostart.h"
 #include "platform/programfolder.h"
 #include "settings/settings.h"
+#include "translate/proxy.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +25,14 @@
 
 namespace {
 
+// The ports the proxy settings take (ApplyProxySettings): a whole number in
+// any form ParseIntegerText reads, from 1 to 65535.
+bool IsProxyPort(const QString& text)
+{
+    int port = 0;
+    return ParseIntegerText(text, port) && port >= 1 && port <= 65535;
+}
+
 template <typename T> T* Placed(T* widget, const char* name, const QRect& geometry)
 {
     widget->setObjectName(QLatin1String(name));
@@ -33,7 +43,8 @@ template <typename T> T* Placed(T* widget, const char* name, const QRect& geomet
 QLabel* RightLabel(QWidget* parent, const char* name, const QRect& geometry, QWidget* buddy)
 {
     auto* label = Placed(new QLabel(parent), name, geometry);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Absolute: a text in a right-to-left script stays against its field.
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
     label->setBuddy(buddy);
     return label;
 }
@@ -99,6 +110,20 @@ void TfrmOptions::BuildControls()
     labPort = RightLabel(rgProxySettings, "labPort", QRect(251, 83, 31, 14), edtPort);
     labUserName = RightLabel(rgProxySettings, "labUserName", QRect(14, 120, 66, 14), edtUserName);
     labPassword = RightLabel(rgProxySettings, "labPassword", QRect(223, 120, 59, 14), edtPassword);
+    labPortError =
+        Placed(new QLabel(PortErrorText, rgProxySettings), "labPortError", QRect(84, 150, 321, 14));
+    labPortError->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
+    labPortError->hide();
+
+    // How the controls follow the dialog when it grows to its texts: the
+    // pages and their boxes widen with it, the buttons keep to their corners.
+    constexpr Qt::Edges across = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge;
+    for (QWidget* w : std::initializer_list<QWidget*>{rgLang, cmbLang, rgFont, tbFont})
+        SetFitAnchors(w, across);
+    SetFitAnchors(PageControl1, across | Qt::BottomEdge);
+    SetFitAnchors(rgProxySettings, across | Qt::BottomEdge);
+    SetFitAnchors(btnDefault, Qt::LeftEdge | Qt::BottomEdge);
+    SetFitAnchors(btnOk, Qt::RightEdge | Qt::BottomEdge);
 
     // The keyboard order: the page tabs, the active page, then the buttons.
     const QList<QWidget*> order{PageControl1, chkAutoRun,  chkMinimize, chkAutoPaste,    chkAutoCopy,
@@ -112,6 +137,8 @@ void TfrmOptions::BuildControls()
     connect(rbNoProxy, &QRadioButton::toggled, this, &TfrmOptions::rbNoProxyClick);
     connect(rbManuallyProxy, &QRadioButton::toggled, this, &TfrmOptions::rbNoProxyClick);
     connect(tbFont, &QSlider::valueChanged, this, &TfrmOptions::tbFontChange);
+    // The message is about the port that was refused, not the one typed since.
+    connect(edtPort, &QLineEdit::textEdited, labPortError, &QWidget::hide);
     // Also when LoadOptions ticks the box, so that the entry is written again
     // with the program's current path.
     connect(chkAutoRun, &QCheckBox::toggled, this, &TfrmOptions::chkAutoRunClick);
@@ -184,6 +211,8 @@ void TfrmOptions::rbNoProxyClick()
     // Read-only rather than disabled: the text stays selectable and the
     // fields stay in the keyboard order.
     const bool noProxy = rbNoProxy->isChecked();
+    if (noProxy)
+        labPortError->hide();
     const QColor background = palette().color(noProxy ? QPalette::Window : QPalette::Base);
     for (QLineEdit* field : {edtAddress, edtPort, edtUserName, edtPassword}) {
         field->setReadOnly(noProxy);
@@ -243,6 +272,14 @@ bool TfrmOptions::FormClose()
     }
     if (rbManuallyProxy->isChecked() && edtPort->text().isEmpty()) {
         RefuseClose(edtPort);
+        return false;
+    }
+    // Refused here rather than when the proxy is applied after the dialog
+    // has closed, which would send the user back into it.
+    if (rbManuallyProxy->isChecked() && !IsProxyPort(edtPort->text())) {
+        labPortError->show();
+        RefuseClose(edtPort);
+        edtPort->selectAll();
         return false;
     }
     try {

@@ -3,6 +3,7 @@
 #include "app/frm_Root.h"
 
 #include <QSize>
+#include <QString>
 
 class QCheckBox;
 class QComboBox;
@@ -33,8 +34,10 @@ public:
     void FormShow();
     void LoadOptions();
     // Whether the dialog may close: refuses a manual proxy without address or
-    // port, and otherwise saves. A failed save is reported; the dialog then
-    // stays open unless the user chooses to close it without saving.
+    // port, or with a port that is no number from 1 to 65535 (saying so in
+    // labPortError), and otherwise saves. A failed save is reported; the
+    // dialog then stays open unless the user chooses to close it without
+    // saving.
     bool FormClose();
     // Writes every control's value to Settings.IniPath in one replacement of
     // the file; Settings itself is left alone. Throws std::runtime_error
@@ -77,6 +80,11 @@ public:
     QLineEdit* edtUserName = nullptr;
     QLabel* labPassword = nullptr;
     QLineEdit* edtPassword = nullptr;
+    // Shown below the fields while a refused port is in edtPort.
+    QLabel* labPortError = nullptr;
+
+    static inline const QString PortErrorText =
+        QStringLiteral("The port must be a whole number from 1 to 65535.");
 
 protected:
     void showEvent(QShowEvent* event) override;

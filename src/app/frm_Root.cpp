@@ -1,5 +1,6 @@
 #include "app/frm_Root.h"
 
+#include "app/fittext.h"
 #include "lang/languagefonts.h"
 
 #include <QScreen>
@@ -16,6 +17,11 @@ void TfrmRoot::showEvent(QShowEvent* event)
 {
     if (!FPlaced && !event->spontaneous()) {
         FPlaced = true;
+        // A dialog placed by fixed rectangles grows to its texts, which are
+        // in place by now. The main window fits its own when the interface
+        // language changes them.
+        if (!layout())
+            FitFormTexts(this);
         if (const QScreen* s = screen()) {
             QRect r = rect();
             r.moveCenter(s->availableGeometry().center());

@@ -3,7 +3,8 @@
 #include <QDialog>
 
 // The common base of the program's windows: Tahoma at 12 pixels, hints shown,
-// placed at the centre of the screen when first shown.
+// placed at the centre of the screen when first shown. A form without a
+// layout fits its controls to their texts at that moment (FitFormTexts).
 class TfrmRoot : public QDialog
 {
     Q_OBJECT

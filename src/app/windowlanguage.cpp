@@ -1,6 +1,7 @@
 #include "app/windowlanguage.h"
 
 #include "app/clicklabel.h"
+#include "app/fittext.h"
 #include "app/frm_Main.h"
 #include "lang/languagefonts.h"
 #include "lang/uistrings.h"
@@ -46,6 +47,8 @@ QString TWindowLanguage::Apply()
         else
             AddEntry(QString::fromLatin1(item.id), item.text);
     }
+    // Between the texts and the row, which moves what follows the labels.
+    FitMainWindowTexts(FWnd);
     ArrangeLanguageRow();
     RestoreSelection();
     const QList<TSettingKey> defaults = std::exchange(FDefaultsToStore, {});

@@ -100,6 +100,8 @@ private slots:
 
     void controls_data();
     void controls();
+    void englishKeepsTheDesign_data();
+    void englishKeepsTheDesign();
     void dialogFrame();
     void tabOrder_data();
     void tabOrder();
@@ -114,6 +116,9 @@ private slots:
     void everyCloseSaves();
     void refusedClose_data();
     void refusedClose();
+    void portRefusedInTheDialog_data();
+    void portRefusedInTheDialog();
+    void portMessageGoesWithTheProxy();
     void failedSaveKeepsDialogOpen();
     void autoRunFollowsTheBox();
     void openingRewritesTheEntry();
@@ -122,7 +127,7 @@ private slots:
     void readOnlyAutostartFolder();
 
     void windowAppliesTheChoices();
-    void badPortSkipsTheLanguage();
+    void badPortStaysInTheDialog();
     void translationArrivesWhileOpen();
     void secondOpeningRaisesTheFirst();
 
@@ -235,11 +240,44 @@ void TestOptions::controls()
     QFETCH(QString, name);
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
-    QVERIFY(Open());
-    auto* control = FDialog->findChild<QWidget*>(name);
+    // As designed, before the first showing fits the controls to their texts.
+    TfrmOptions dialog;
+    LocalizeOptionsDialog(&dialog);
+    auto* control = dialog.findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->geometry(), geometry);
+}
+
+void TestOptions::englishKeepsTheDesign_data()
+{
+    controls_data();
+}
+
+void TestOptions::englishKeepsTheDesign()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QVERIFY(Open());
+    const QRect shown = FDialog->findChild<QWidget*>(name)->geometry();
+    // In English the design holds except where it cut a text: "IP address:"
+    // reaches out to the left from its field, no nearer the box's edge than
+    // the label below it; "Select Language:" takes the height of its
+    // descenders about the same middle.
+    if (name == u"labAddress") {
+        QCOMPARE(shown.right(), geometry.right());
+        QCOMPARE(shown.top(), geometry.top());
+        QCOMPARE(shown.height(), geometry.height());
+        QVERIFY(shown.left() < geometry.left());
+        QVERIFY(shown.left() >= FDialog->labUserName->x());
+    } else if (name == u"labLang") {
+        QCOMPARE(shown.left(), geometry.left());
+        QCOMPARE(shown.width(), geometry.width());
+        QVERIFY(shown.height() > geometry.height());
+        QVERIFY(qAbs(shown.center().y() - geometry.center().y()) <= 1);
+    } else {
+        QCOMPARE(shown, geometry);
+    }
 }
 
 void TestOptions::dialogFrame()
@@ -596,11 +634,11 @@ void TestOptions::refusedClose_data()
                                         << ""
                                         << "title bar"
                                         << "edtPort";
-    // Blanks count as text; the port is not checked for being a number.
-    QTest::newRow("blanks pass") << " "
-                                 << "x"
-                                 << "ok"
-                                 << "";
+    // A blank counts as an address.
+    QTest::newRow("blank address passes") << " "
+                                          << "8080"
+                                          << "ok"
+                                          << "";
 }
 
 void TestOptions::refusedClose()
@@ -632,10 +670,95 @@ void TestOptions::refusedClose()
     }
     // Silent: no message box, nothing written.
     QVERIFY(FDialog->isVisible());
+    QVERIFY(FDialog->labPortError->isHidden());
     QCOMPARE(QApplication::activeModalWidget(), FDialog.get());
     QCOMPARE(FDialog->PageControl1->currentWidget(), FDialog->tsConnection);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(ReadIni(), ini);
+}
+
+void TestOptions::portRefusedInTheDialog_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("told");
+    // What the proxy settings take: a whole number from 1 to 65535, in the
+    // forms their conversion reads.
+    QTest::newRow("above 65535") << "70000" << false << true;
+    QTest::newRow("just above") << "65536" << false << true;
+    QTest::newRow("letters") << "abc" << false << true;
+    QTest::newRow("digits and letters") << "80a" << false << true;
+    QTest::newRow("negative") << "-1" << false << true;
+    QTest::newRow("zero") << "0" << false << true;
+    QTest::newRow("blank") << " " << false << true;
+    QTest::newRow("beyond 32 bits") << "99999999999" << false << true;
+    QTest::newRow("full-width digits") << "\uFF18\uFF10" << false << true;
+    // Refused as designed, without a word.
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("highest") << "65535" << true << false;
+    QTest::newRow("lowest") << "1" << true << false;
+    QTest::newRow("usual") << "8080" << true << false;
+    QTest::newRow("spaces around") << " 8080 " << true << false;
+    QTest::newRow("hexadecimal") << "0x1F90" << true << false;
+}
+
+void TestOptions::portRefusedInTheDialog()
+{
+    QFETCH(QString, port);
+    QFETCH(bool, accepted);
+    QFETCH(bool, told);
+    const QByteArray ini("[General]\nFontSize=20\n");
+    QVERIFY(Open(ini));
+    FDialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FDialog.get()));
+    FDialog->rbManuallyProxy->setChecked(true);
+    FDialog->edtAddress->setText(QStringLiteral("10.0.0.1"));
+    FDialog->edtPort->setText(port);
+    FDialog->PageControl1->setCurrentIndex(0);
+    FDialog->chkAutoCopy->setFocus();
+    QVERIFY(FDialog->labPortError->isHidden());
+
+    QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    if (accepted) {
+        QVERIFY(!FDialog->isVisible());
+        QCOMPARE(ReadParams(Settings.IniPath).Port, port);
+        return;
+    }
+    // As an empty address is refused: on the Connection page, in the field,
+    // nothing written; and the dialog says why.
+    QVERIFY(FDialog->isVisible());
+    QCOMPARE(FDialog->PageControl1->currentWidget(), FDialog->tsConnection);
+    QCOMPARE(QApplication::focusWidget(), FDialog->edtPort);
+    QCOMPARE(ReadIni(), ini);
+    QCOMPARE(FDialog->labPortError->isVisible(), told);
+    QCOMPARE(FDialog->labPortError->text(),
+             QStringLiteral("The port must be a whole number from 1 to 65535."));
+    if (!told)
+        return;
+    QCOMPARE(FDialog->edtPort->selectedText(), port);
+
+    // Typing a new port takes the message away; a good one closes.
+    QTest::keyClicks(FDialog->edtPort, QStringLiteral("3128"));
+    QVERIFY(FDialog->labPortError->isHidden());
+    QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    QVERIFY(!FDialog->isVisible());
+    QCOMPARE(ReadParams(Settings.IniPath).Port, QStringLiteral("3128"));
+}
+
+void TestOptions::portMessageGoesWithTheProxy()
+{
+    QVERIFY(Open());
+    FDialog->rbManuallyProxy->setChecked(true);
+    FDialog->edtAddress->setText(QStringLiteral("10.0.0.1"));
+    FDialog->edtPort->setText(QStringLiteral("70000"));
+    QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    QVERIFY(FDialog->labPortError->isVisible());
+    // No proxy: the port no longer matters, and the dialog closes.
+    FDialog->rbNoProxy->setChecked(true);
+    QVERIFY(FDialog->labPortError->isHidden());
+    QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    QVERIFY(!FDialog->isVisible());
+    QCOMPARE(ReadParams(Settings.IniPath).Port, QStringLiteral("70000"));
 }
 
 void TestOptions::failedSaveKeepsDialogOpen()
@@ -800,33 +923,37 @@ void TestOptions::windowAppliesTheChoices()
     QCOMPARE(window->HTTP().Proxy(), TProxySettings());
 }
 
-void TestOptions::badPortSkipsTheLanguage()
+void TestOptions::badPortStaysInTheDialog()
 {
     auto window = ShowMainWindow(std::make_unique<TFakeHttpClient>());
     QVERIFY(window);
-    WhenOptionsOpen([](TfrmOptions* dialog) {
+    bool refused = false;
+    TBoxAnswer box;
+    WhenOptionsOpen([&refused, &box](TfrmOptions* dialog) {
         dialog->cmbLang->setCurrentIndex(
             dialog->cmbLang->findData(QStringLiteral("de"), Qt::UserRole, Qt::MatchExactly));
-        dialog->tbFont->setValue(22);
         dialog->rbManuallyProxy->setChecked(true);
         dialog->edtAddress->setText(QStringLiteral("10.0.0.1"));
         dialog->edtPort->setText(QStringLiteral("80a"));
         QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        refused = dialog->isVisible() && dialog->labPortError->isVisible();
+        if (!refused) {
+            // Closed with the bad port: its error follows in a message box.
+            box.AnswerNext(QMessageBox::Ok);
+            return;
+        }
+        dialog->edtPort->setText(QStringLiteral("8080"));
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
     });
-    TBoxAnswer box;
-    box.AnswerNext(QMessageBox::Ok);
     window->miOptions->trigger();
 
-    QCOMPARE(box.FText, QStringLiteral("'80a' is not a valid integer value."));
-    QCOMPARE(box.FIcon, QMessageBox::Critical);
+    // Said in the dialog, not afterwards: the proxy and the language both
+    // take effect when it closes.
+    QVERIFY(refused);
+    QVERIFY(box.FText.isEmpty());
     QVERIFY(!window->findChild<TfrmOptions*>());
-    // Settings and font came first, the proxy server before the failing port;
-    // the language waits for the next show.
-    QCOMPARE(Settings.DisplayLanguageCode, QStringLiteral("de"));
-    QCOMPARE(window->E1->document()->defaultFont().pointSize(), 22);
-    QCOMPARE(window->HTTP().Proxy().Server, QStringLiteral("10.0.0.1"));
-    QCOMPARE(window->btnTrans->text(), QStringLiteral("Translate"));
-    QCOMPARE(ReadParams(Settings.IniPath).Port, QStringLiteral("80a"));
+    QCOMPARE(window->HTTP().Proxy().Port, 8080);
+    QCOMPARE(window->btnTrans->text(), QStringLiteral("\u00DCbersetzen"));
 }
 
 void TestOptions::translationArrivesWhileOpen()
