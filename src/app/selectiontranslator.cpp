@@ -260,11 +260,18 @@ void TSelectionTranslator::ReadAndTranslate(QClipboard::Mode mode, const QString
         return;
     }
     FReadPending = true;
-    // WORKAROUND: Wayland, Qt 6.4. The only public way to hand a window an
-    // activation token is the variable a launcher sets; Qt reads and clears it
-    // when the window asks to be activated.
-    if (!activationToken.isEmpty())
+    if (!activationToken.isEmpty()) {
+        // WORKAROUND: Wayland, Qt 6.4. The only public way to hand a window
+        // an activation token is the variable a launcher sets; Qt reads and
+        // clears it when the window asks to be activated.
         qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    } else if (FWindow.isVisible()) {
+        // WORKAROUND: Wayland, KWin 5.27 (whose portal hands over no token).
+        // A window that asks for the focus without a token does not get it,
+        // but a window that is mapped anew does: the window comes back the
+        // way it comes from the tray.
+        FWindow.hide();
+    }
     Show();
     qunsetenv("XDG_ACTIVATION_TOKEN");
     if (!FActivationWait) {
