@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariantMap>
 
-class QDBusPendingCallWatcher;
+class QDBusArgument;
 
 // One entry of the portal's shortcut lists (D-Bus a(sa{sv})): the id, and
 // properties such as "description" and "preferred_trigger".
@@ -18,6 +18,8 @@ struct TPortalShortcutEntry
 };
 using TPortalShortcutList = QList<TPortalShortcutEntry>;
 Q_DECLARE_METATYPE(TPortalShortcutEntry)
+QDBusArgument& operator<<(QDBusArgument& argument, const TPortalShortcutEntry& entry);
+const QDBusArgument& operator>>(const QDBusArgument& argument, TPortalShortcutEntry& entry);
 
 // A global shortcut through the desktop portal
 // (org.freedesktop.portal.GlobalShortcuts), the way in on Wayland, where a

@@ -1,8 +1,10 @@
 #include "desktophost.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
@@ -27,6 +29,9 @@ TDesktopHost::~TDesktopHost()
 {
     Stop(FBus);
     Stop(FXServer);
+    if (!FBusFolder.empty()) {
+        std::filesystem::remove_all(FBusFolder);
+    }
 }
 
 QByteArray TDesktopHost::StartAndRead(std::initializer_list<const char*> args, pid_t& pid)
@@ -38,8 +43,8 @@ QByteArray TDesktopHost::StartAndRead(std::initializer_list<const char*> args, p
     std::vector<std::string> expanded;
     for (const char* arg : args) {
         std::string text(arg);
-        if (const auto at = text.find("FD"); at != std::string::npos)
-            text.replace(at, 2, fd);
+        if (const auto at = text.find("@FD@"); at != std::string::npos)
+            text.replace(at, 4, fd);
         expanded.push_back(text);
     }
     pid = ::fork();
@@ -73,7 +78,7 @@ QByteArray TDesktopHost::StartAndRead(std::initializer_list<const char*> args, p
 bool TDesktopHost::StartXServer()
 {
     const QByteArray number = StartAndRead(
-        {"Xvfb", "-displayfd", "FD", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+        {"Xvfb", "-displayfd", "@FD@", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
         FXServer);
     if (number.isEmpty()) {
         FReason = "Xvfb could not be started";
@@ -86,7 +91,30 @@ bool TDesktopHost::StartXServer()
 
 bool TDesktopHost::StartSessionBus()
 {
-    FBusAddress = StartAndRead({"dbus-daemon", "--session", "--nofork", "--print-address=FD"}, FBus);
+    // No activatable services: the machine's own (a desktop portal, say) must
+    // not start behind the test's back.
+    char folder[] = "/tmp/parlino-bus.XXXXXX";
+    if (!::mkdtemp(folder)) {
+        FReason = "no folder for the session bus";
+        return false;
+    }
+    FBusConfig = std::string(folder) + "/session.conf";
+    std::FILE* config = std::fopen(FBusConfig.c_str(), "w");
+    if (!config) {
+        FReason = "no configuration for the session bus";
+        return false;
+    }
+    std::fprintf(config,
+                 "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                 "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                 "<busconfig><type>session</type><keep_umask/><listen>unix:dir=%s</listen>"
+                 "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+                 "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n",
+                 folder);
+    std::fclose(config);
+    FBusFolder = folder;
+    const std::string configArg = "--config-file=" + FBusConfig;
+    FBusAddress = StartAndRead({"dbus-daemon", configArg.c_str(), "--nofork", "--print-address=@FD@"}, FBus);
     if (FBusAddress.isEmpty()) {
         FReason = "dbus-daemon could not be started";
         return false;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <initializer_list>
+#include <string>
 #include <sys/types.h>
 
 // Private desktop pieces for a test program: an X server (Xvfb) and a D-Bus
@@ -26,12 +27,15 @@ public:
     const char* Reason() const { return FReason.constData(); }
 
 private:
-    // Starts the program and reads its first line from `fd` of the child.
+    // Starts the program and reads the first line it writes to the pipe
+    // whose descriptor replaces "@FD@" in its arguments.
     QByteArray StartAndRead(std::initializer_list<const char*> args, pid_t& pid);
 
     pid_t FXServer = -1;
     pid_t FBus = -1;
     QByteArray FDisplay;
     QByteArray FBusAddress;
+    std::string FBusFolder;
+    std::string FBusConfig;
     QByteArray FReason = "the private desktop was not started";
 };
