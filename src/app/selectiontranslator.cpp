@@ -237,7 +237,9 @@ QString TSelectionTranslator::Refusal(const QString& text)
 {
     if (Blank(text))
         return QStringLiteral("The text is empty.");
-    if (Utf8Size(text) > MaxTextBytes) {
+    // Every character is 1 to 3 bytes (a surrogate pair 4): count only when
+    // the length alone does not tell.
+    if (text.size() > MaxTextBytes || (text.size() * 3 > MaxTextBytes && Utf8Size(text) > MaxTextBytes)) {
         return QStringLiteral("The text is larger than Parlino takes (%1 MiB).")
             .arg(MaxTextBytes / (1024 * 1024));
     }

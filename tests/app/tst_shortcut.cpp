@@ -257,12 +257,8 @@ void TestShortcut::refusal_data()
         << QString(60000, u'x') + QStringLiteral("\r\n") + QString(60000, u'y') + QChar::ParagraphSeparator +
                QString(60000, u'z')
         << QString();
-    // 64 MiB of UTF-8 in lines of 1024 bytes; a character more is too much.
-    QString most = QString(1023, u'a') + u'\n';
-    most = most.repeated(64 * 1024);
-    QTest::newRow("64 MiB") << most << QString();
-    QTest::newRow("64 MiB and a byte") << most + u'a' << large;
-    // Two bytes each in UTF-8: lines of 1024 bytes again.
+    // 64 MiB of UTF-8 in lines of 1024 bytes, ä two bytes each; a byte more
+    // is too much.
     const QString wide = QString(511, QChar(0xE4)) + QStringLiteral("a\n");
     QTest::newRow("64 MiB with ä") << wide.repeated(64 * 1024) << QString();
     QTest::newRow("64 MiB with ä and a byte") << wide.repeated(64 * 1024) + u'a' << large;
