@@ -9,6 +9,7 @@
 #include "app/links.h"
 #include "app/messagebox.h"
 #include "app/product.h"
+#include "app/selectiontranslator.h"
 #include "app/translationrun.h"
 #include "app/trayicon.h"
 #include "app/windowkeys.h"
@@ -67,6 +68,8 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
     FormCreate();
     // After FormCreate, which therefore runs once on every path.
     CoolTrayIcon1Startup(FShowMainForm);
+    // The global shortcut and the D-Bus entry; they start after the first paint.
+    new TSelectionTranslator(*this);
 }
 
 TfrmMain::~TfrmMain() = default;

@@ -325,6 +325,11 @@ QString TIniSnapshot::ReadString(const QString& section, const QString& key) con
         Capped(QByteArrayView(FContent).sliced(entry->FValueStart, entry->FValueLength)));
 }
 
+bool TIniSnapshot::Contains(const QString& section, const QString& key) const
+{
+    return Find(section, key) != nullptr;
+}
+
 std::int32_t TIniSnapshot::ReadInteger(const QString& section, const QString& key) const
 {
     const TEntry* entry = Find(section, key);

@@ -62,6 +62,8 @@ public:
     bool ReadBool(const QString& section, const QString& key) const;
     std::int32_t ReadInteger(const QString& section, const QString& key) const;
     QString ReadString(const QString& section, const QString& key) const;
+    // Whether the key is present at all, even with an empty value.
+    bool Contains(const QString& section, const QString& key) const;
 
 private:
     struct TEntry

@@ -20,7 +20,7 @@ using enum TSettingKey;
 using SettingsKeys::Connection;
 using SettingsKeys::General;
 
-const std::array<TSettingKeyDef, 15> KeyTable{{
+const std::array<TSettingKeyDef, 16> KeyTable{{
     {FromLang, General, QStringLiteral("FromLang"), &TParams::FromLang},
     {ToLang, General, QStringLiteral("ToLang"), &TParams::ToLang},
     {AutoRun, General, QStringLiteral("AutoRun"), &TParams::AutoRun},
@@ -36,6 +36,8 @@ const std::array<TSettingKeyDef, 15> KeyTable{{
     {Password, Connection, QStringLiteral("Password"), &TParams::Password},
     {OfflineFallback, General, QStringLiteral("OfflineFallback"), &TParams::OfflineFallback,
      TReadRule::EmptyIsTrue},
+    {TranslateShortcut, General, QStringLiteral("TranslateShortcut"), &TParams::TranslateShortcut,
+     TReadRule::AbsentIsDefaultShortcut},
     {Translator, General, QStringLiteral("Translator"), std::monostate{}},
 }};
 
@@ -65,6 +67,10 @@ void ReadKey(const TIniSnapshot& file, const TSettingKeyDef& def, TParams& p)
     case TReadRule::EmptyIsTrue:
         if (file.ReadString(def.Section, def.Name).isEmpty())
             p.*std::get<bool TParams::*>(def.Field) = true;
+        break;
+    case TReadRule::AbsentIsDefaultShortcut:
+        if (!file.Contains(def.Section, def.Name))
+            p.*std::get<QString TParams::*>(def.Field) = DefaultTranslateShortcut;
         break;
     }
 }

@@ -24,6 +24,9 @@ struct TParams
     QString Password;
     // Translate with Apertium when the service cannot be used.
     bool OfflineFallback = true;
+    // The global key that translates the selection from any program, as a
+    // Qt key sequence in portable text; empty turns it off.
+    QString TranslateShortcut;
 };
 
 struct TSettings : TParams
@@ -61,6 +64,7 @@ enum class TSettingKey
     UserName,
     Password,
     OfflineFallback,
+    TranslateShortcut,
     Translator,
 };
 
@@ -75,6 +79,9 @@ enum class TReadRule
     // Absent or empty gives true; a present value that is not a non-zero
     // number (0, "yes", "true") gives false.
     EmptyIsTrue,
+    // Absent gives DefaultTranslateShortcut; a present value, empty too, is
+    // used as read.
+    AbsentIsDefaultShortcut,
 };
 
 using TSettingField =
@@ -98,6 +105,8 @@ const TSettingKeyDef& SettingKeyDef(TSettingKey key);
 inline constexpr std::int32_t DefaultFontSize = 14;
 inline constexpr std::int32_t MinFontSize = 12;
 inline constexpr std::int32_t MaxFontSize = 28;
+
+inline const QString DefaultTranslateShortcut = QStringLiteral("Ctrl+Alt+E");
 
 // Reads every key from Settings.IniPath into Settings; every field is
 // replaced. Throws like ReadParams, leaving Settings as it was. Applying the

@@ -41,6 +41,8 @@ private slots:
     void loadsStoredValues_data();
     void loadsStoredValues();
     void loadReplacesEveryField();
+    void translateShortcutAbsentOrEmpty_data();
+    void translateShortcutAbsentOrEmpty();
     void keyTableWritesWhatItReads();
     void severalKeysAreWrittenAllOrNone();
     void writesReadBack();
@@ -185,6 +187,29 @@ void TestSettings::loadReplacesEveryField()
     QCOMPARE(Settings.Password, QStringLiteral("pw"));
 }
 
+void TestSettings::translateShortcutAbsentOrEmpty_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shortcut");
+
+    QTest::newRow("no file") << QByteArray() << QStringLiteral("Ctrl+Alt+E");
+    QTest::newRow("absent") << QByteArray("[General]\nFontSize=20\n") << QStringLiteral("Ctrl+Alt+E");
+    QTest::newRow("empty turns it off") << QByteArray("[General]\nTranslateShortcut=\n") << QString();
+    QTest::newRow("other section") << QByteArray("[Connection]\nTranslateShortcut=Meta+T\n")
+                                   << QStringLiteral("Ctrl+Alt+E");
+    QTest::newRow("stored") << QByteArray("[general]\ntranslateshortcut=Meta+Shift+T\n")
+                            << QStringLiteral("Meta+Shift+T");
+}
+
+void TestSettings::translateShortcutAbsentOrEmpty()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shortcut);
+    if (!file.isNull())
+        WriteFile(FPath, file);
+    QCOMPARE(ReadParams(FPath).TranslateShortcut, shortcut);
+}
+
 void TestSettings::keyTableWritesWhatItReads()
 {
     // Every field through the table and back, so a key with the wrong
@@ -201,6 +226,7 @@ void TestSettings::keyTableWritesWhatItReads()
     stored.UserName = QStringLiteral("user");
     stored.Password = QStringLiteral("secret");
     stored.OfflineFallback = false;
+    stored.TranslateShortcut = QStringLiteral("Meta+F12");
     for (const TSettingKeyDef& def : SettingKeyTable()) {
         QCOMPARE(&SettingKeyDef(def.Key), &def);
         WriteSetting(FPath, stored, def.Key);
@@ -217,9 +243,11 @@ void TestSettings::keyTableWritesWhatItReads()
     QCOMPARE(read.UserName, stored.UserName);
     QCOMPARE(read.Password, stored.Password);
     QCOMPARE(read.OfflineFallback, false);
+    QCOMPARE(read.TranslateShortcut, stored.TranslateShortcut);
     QCOMPARE(ReadFile(FPath).replace("\r\n", "\n"),
              QByteArray("[General]\nFromLang=fr\nToLang=zh-CN\nAutoRun=1\nMinimize=1\nAutoPaste=1\n"
-                        "AutoCopy=1\nDisplayLanguageCode=de\nFontSize=27\nOfflineFallback=0\nTranslator=0\n"
+                        "AutoCopy=1\nDisplayLanguageCode=de\nFontSize=27\nOfflineFallback=0\n"
+                        "TranslateShortcut=Meta+F12\nTranslator=0\n"
                         "[Connection]\nNoProxy=0\nAddress=proxy.example\nPort=3128\nUserName=user\n"
                         "Password=secret\n"));
 }

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/dbusservice.h"
+
+#include <QClipboard>
+#include <QObject>
+#include <QString>
+
+class QTimer;
+class TfrmMain;
+class TPortalShortcut;
+class TX11GlobalShortcut;
+
+// Text from any program into the window: the global shortcut (a key grab on
+// X11, the desktop portal on Wayland) and the D-Bus entry, which both take
+// the selection (or the clipboard, or a given text) into the source pane and
+// translate it. Owned by the window; it starts working after the window's
+// first paint, so that the program starts as fast as without it.
+class TSelectionTranslator final : public QObject, public IOutsideRequests
+{
+    Q_OBJECT
+
+public:
+    enum class TShortcutState
+    {
+        // Not set up yet, or turned off in the settings.
+        Off,
+        // Asked for; the desktop has not answered yet.
+        Pending,
+        Active,
+        // The setting cannot be used, or the key cannot be had; the status
+        // bar said so.
+        Unavailable,
+    };
+
+    // The largest text taken from outside, in UTF-8 bytes: the largest file
+    // Open takes.
+    static const qint64 MaxTextBytes;
+    // How long a read of the selection on Wayland waits for the window to
+    // be activated, in milliseconds; then it reads what it can.
+    static constexpr int ActivationWaitMs = 3000;
+
+    explicit TSelectionTranslator(TfrmMain& window);
+    ~TSelectionTranslator() override;
+
+    // Registers the shortcut the settings name now, if it differs from the
+    // one in use. Runs by itself after every show and after a modal dialog
+    // of the window (Options) has closed.
+    void ApplyShortcut();
+    TShortcutState ShortcutState() const { return FState; }
+    // Whether the D-Bus entry is on the session bus.
+    bool DBusRegistered() const;
+
+    void TranslateSelection() override;
+    void TranslateClipboard() override;
+    QString TranslateText(const QString& text) override;
+    void Show() override;
+
+    // Why a text cannot go into the source pane; empty when it can.
+    static QString Refusal(const QString& text);
+
+signals:
+    void ShortcutStateChanged(TShortcutState state);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Start();
+    void SetState(TShortcutState state);
+    void Unavailable(const QString& why);
+    void ReportOnce(const QString& message);
+    // Reads the selection or the clipboard once the window may: at once on
+    // X11, after the window has been activated on Wayland.
+    void ReadAndTranslate(QClipboard::Mode mode, const QString& activationToken = QString());
+    void ReadPending();
+    void Deliver(const QString& text);
+
+    TfrmMain& FWindow;
+    TX11GlobalShortcut* FX11 = nullptr;
+    TPortalShortcut* FPortal = nullptr;
+    TDBusService* FService = nullptr;
+    QTimer* FActivationWait = nullptr;
+    bool FStarted = false;
+    bool FReadPending = false;
+    QClipboard::Mode FPendingMode = QClipboard::Selection;
+    TShortcutState FState = TShortcutState::Off;
+    // The setting in use (as read), and the last message shown for it.
+    QString FShortcutText;
+    bool FApplied = false;
+    QString FReported;
+};
