@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,9 @@ void TfrmOptions::BuildControls()
     tsConnection->setObjectName(QStringLiteral("tsConnection"));
     PageControl1->addTab(tsGeneral, QString());
     PageControl1->addTab(tsConnection, QString());
+    tsShortcut = new QWidget(PageControl1);
+    tsShortcut->setObjectName(QStringLiteral("tsShortcut"));
+    PageControl1->addTab(tsShortcut, QStringLiteral("Shortcut"));
     btnDefault = Placed(new QPushButton(this), "btnDefault", QRect(12, 286, 75, 25));
     btnOk = Placed(new QPushButton(QStringLiteral("&OK"), this), "btnOk", QRect(371, 286, 75, 25));
     btnOk->setDefault(true);
@@ -115,6 +119,26 @@ void TfrmOptions::BuildControls()
     labPortError->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
     labPortError->hide();
 
+    edtShortcut = Placed(new QKeySequenceEdit(tsShortcut), "edtShortcut", QRect(10, 34, 200, 22));
+    edtShortcut->setClearButtonEnabled(true);
+    labShortcut = Placed(new QLabel(QStringLiteral("Translate the selection from any program:"), tsShortcut),
+                         "labShortcut", QRect(10, 12, 407, 16));
+    labShortcut->setBuddy(edtShortcut);
+    labShortcutHint =
+        Placed(new QLabel(QStringLiteral("Press the keys; an empty field turns the shortcut off. "
+                                         "Desktops can also bind a key to the D-Bus call "
+                                         "io.github.norvanesys.Parlino.TranslateSelection."),
+                          tsShortcut),
+               "labShortcutHint", QRect(10, 66, 407, 64));
+    labShortcutHint->setWordWrap(true);
+    labShortcutHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // One key combination: what follows a first chord is no global key.
+    connect(edtShortcut, &QKeySequenceEdit::editingFinished, this, [this] {
+        const QKeySequence keys = edtShortcut->keySequence();
+        if (keys.count() > 1)
+            edtShortcut->setKeySequence(QKeySequence(keys[0]));
+    });
+
     // How the controls follow the dialog when it grows to its texts: the
     // pages and their boxes widen with it, the buttons keep to their corners.
     constexpr Qt::Edges across = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge;
@@ -126,9 +150,10 @@ void TfrmOptions::BuildControls()
     SetFitAnchors(btnOk, Qt::RightEdge | Qt::BottomEdge);
 
     // The keyboard order: the page tabs, the active page, then the buttons.
-    const QList<QWidget*> order{PageControl1, chkAutoRun,  chkMinimize, chkAutoPaste,    chkAutoCopy,
-                                cmbLang,      tbFont,      rbNoProxy,   rbManuallyProxy, edtAddress,
-                                edtPort,      edtUserName, edtPassword, btnDefault,      btnOk};
+    const QList<QWidget*> order{PageControl1,    chkAutoRun,  chkMinimize, chkAutoPaste,
+                                chkAutoCopy,     cmbLang,     tbFont,      rbNoProxy,
+                                rbManuallyProxy, edtAddress,  edtPort,     edtUserName,
+                                edtPassword,     edtShortcut, btnDefault,  btnOk};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -183,6 +208,8 @@ void TfrmOptions::LoadOptions()
     chkMinimize->setChecked(Settings.Minimize);
     chkAutoPaste->setChecked(Settings.AutoPaste);
     chkAutoCopy->setChecked(Settings.AutoCopy);
+    edtShortcut->setKeySequence(
+        QKeySequence::fromString(Settings.TranslateShortcut, QKeySequence::PortableText));
 
     FOpenedLanguageCode = Settings.DisplayLanguageCode;
     cmbLang->setCurrentIndex(
@@ -327,10 +354,17 @@ void TfrmOptions::SaveOptions()
     p.Port = edtPort->text();
     p.UserName = edtUserName->text();
     p.Password = edtPassword->text();
+    p.TranslateShortcut = edtShortcut->keySequence().toString(QKeySequence::PortableText);
     using enum TSettingKey;
-    WriteSettings(Settings.IniPath, p,
-                  {Translator, AutoRun, Minimize, AutoPaste, AutoCopy, DisplayLanguageCode, FontSize, NoProxy,
-                   Address, Port, UserName, Password});
+    QList<TSettingKey> keys{Translator, AutoRun, Minimize, AutoPaste, AutoCopy, DisplayLanguageCode,
+                            FontSize,   NoProxy, Address,  Port,      UserName, Password};
+    // Only a changed shortcut is written: the file keeps its other keys as
+    // they always were.
+    if (p.TranslateShortcut !=
+        QKeySequence::fromString(Settings.TranslateShortcut, QKeySequence::PortableText)
+            .toString(QKeySequence::PortableText))
+        keys.append(TranslateShortcut);
+    WriteSettings(Settings.IniPath, p, std::span<const TSettingKey>(keys));
 }
 
 void TfrmOptions::done(int result)

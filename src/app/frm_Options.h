@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeySequenceEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,6 +56,12 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QWidget* tsGeneral = nullptr;
     QWidget* tsConnection = nullptr;
+    // The global key that translates the selection, on a page of its own so
+    // that the designed pages keep their controls where they are.
+    QWidget* tsShortcut = nullptr;
+    QLabel* labShortcut = nullptr;
+    QKeySequenceEdit* edtShortcut = nullptr;
+    QLabel* labShortcutHint = nullptr;
     QPushButton* btnDefault = nullptr;
     QPushButton* btnOk = nullptr;
 

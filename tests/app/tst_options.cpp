@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -112,6 +113,8 @@ private slots:
     void savedFile_data();
     void savedFile();
     void defaultThenOk();
+    void shortcutIsSavedWhenChanged_data();
+    void shortcutIsSavedWhenChanged();
     void everyCloseSaves_data();
     void everyCloseSaves();
     void refusedClose_data();
@@ -547,6 +550,40 @@ void TestOptions::savedFile()
     // Settings alone.
     QCOMPARE(Settings.FontSize, before.FontSize);
     QCOMPARE(Settings.Address, before.Address);
+}
+
+void TestOptions::shortcutIsSavedWhenChanged_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("untouched: no key") << QByteArray() << QString() << QByteArray();
+    QTest::newRow("another key") << QByteArray() << QStringLiteral("Ctrl+Shift+T")
+                                 << QByteArray("TranslateShortcut=Ctrl+Shift+T");
+    QTest::newRow("turned off") << QByteArray() << QStringLiteral("off")
+                                << QByteArray("TranslateShortcut=\r\n");
+    QTest::newRow("kept as it was") << QByteArray("[General]\nTranslateShortcut=Meta+T\n") << QString()
+                                    << QByteArray("TranslateShortcut=Meta+T");
+}
+
+void TestOptions::shortcutIsSavedWhenChanged()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    QVERIFY(Open(ini));
+    QCOMPARE(FDialog->edtShortcut->keySequence().toString(QKeySequence::PortableText),
+             Settings.TranslateShortcut);
+    if (typed == QStringLiteral("off"))
+        FDialog->edtShortcut->clear();
+    else if (!typed.isEmpty())
+        FDialog->edtShortcut->setKeySequence(QKeySequence::fromString(typed, QKeySequence::PortableText));
+    QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    QVERIFY(!FDialog->isVisible());
+    if (stored.isEmpty())
+        QVERIFY(!ReadIni().contains("TranslateShortcut"));
+    else
+        QVERIFY2(ReadIni().contains(stored), ReadIni().constData());
 }
 
 void TestOptions::defaultThenOk()

@@ -2,6 +2,7 @@
 #include "app/frm_Main.h"
 #include "app/selectiontranslator.h"
 #include "desktophost.h"
+#include "inikeys.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
 #include "platform/dbusservice.h"

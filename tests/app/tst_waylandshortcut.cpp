@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/frm_Main.h"
 #include "app/selectiontranslator.h"
+#include "inikeys.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
 #include "settings/inifile.h"
