@@ -874,7 +874,7 @@ void TestOptions::blockedEntryChangesNothing()
         // Opening could not write the entry again either, and said so.
         QTRY_COMPARE(box.FText, QStringLiteral("Unable to write to ") + AutostartEntryPath() + u'.');
     }
-    box = TBoxAnswer();
+    box.Reset();
     box.AnswerNext(QMessageBox::Ok);
     QTest::mouseClick(FDialog->chkAutoRun, Qt::LeftButton, {}, QPoint(5, 8));
     QCOMPARE(box.FText, message + AutostartEntryPath() + u'.');
