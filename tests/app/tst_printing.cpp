@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/frm_Main.h"
 #include "boxanswer.h"
+#include "events.h"
 #include "fakehttpclient.h"
 #include "panes/paneedit.h"
 #include "panes/paneprint.h"
@@ -350,7 +351,9 @@ void TestPrinting::emptyResultPaneNeedsNoPrinter()
     });
     poll.start(10);
     QTest::mouseClick(window.btnPrint, Qt::LeftButton);
-    QTest::qWait(50);
+    // A box shown from the click or from anything it queued is up, and
+    // answered by the poll, by the time the queue is empty.
+    DeliverPostedEvents();
     QVERIFY(!boxShown);
 }
 
