@@ -6,6 +6,7 @@
 #include "panes/paneedit.h"
 #include "panes/panes.h"
 #include "settings/settings.h"
+#include "testfiles.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -72,8 +73,7 @@ void TestFileCommands::cleanup()
 QString TestFileCommands::WriteFile(const QString& name, const QByteArray& bytes)
 {
     const QString path = FDir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!::WriteFile(path, bytes))
         qFatal("cannot write the test file");
     return path;
 }

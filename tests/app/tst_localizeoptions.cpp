@@ -1,3 +1,4 @@
+#include "interfacetexts.h"
 #include "lang/localizeoptions.h"
 #include "lang/uistrings.h"
 
@@ -59,14 +60,6 @@ struct TDialog
     }
 };
 
-void ApplyBlock(const QByteArray& code)
-{
-    for (const LanguageItem& item : ReadLanguageBlock(code)) {
-        if (const auto id = InterfaceTextIdFromName(item.id))
-            UiStrings[*id] = item.text;
-    }
-}
-
 } // namespace
 
 class TestLocalizeOptions : public QObject
@@ -95,7 +88,7 @@ void TestLocalizeOptions::fillsLanguagesAndCaptions()
     QFETCH(QString, title);
     QFETCH(QString, password);
 
-    ApplyBlock(code);
+    ApplyInterfaceTexts(code);
     TDialog d;
     QCOMPARE(LocalizeOptionsDialog(&d.Dialog), QStringList());
 
@@ -123,7 +116,7 @@ void TestLocalizeOptions::fillsLanguagesAndCaptions()
 
 void TestLocalizeOptions::reportsMissingControls()
 {
-    ApplyBlock("en");
+    ApplyInterfaceTexts("en");
     TDialog d;
     delete d.Dialog.findChild<QWidget*>(QStringLiteral("chkAutoCopy"));
     delete d.Dialog.findChild<QWidget*>(QStringLiteral("labPort"));

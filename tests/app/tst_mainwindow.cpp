@@ -9,6 +9,7 @@
 #include "panes/panes.h"
 #include "settings/inifile_p.h"
 #include "settings/settings.h"
+#include "testfiles.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -21,20 +22,6 @@
 #include <QToolButton>
 #include <QtTest>
 #include <stdexcept>
-
-static QStringList Names(std::initializer_list<const char*> names)
-{
-    QStringList out;
-    for (const char* name : names)
-        out << QString::fromUtf8(name);
-    return out;
-}
-
-static QByteArray ReadFileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class TestMainWindow : public QObject
 {
@@ -483,7 +470,7 @@ void TestMainWindow::failedSettingsWriteStillAppliesProxy()
     QCOMPARE(FWindow->HTTP().Proxy().Port, 3128);
     // The three defaults go in one write: none of them half-stored, and the
     // window shows its languages all the same.
-    const QByteArray file = ReadFileBytes(Settings.IniPath);
+    const QByteArray file = ReadFile(Settings.IniPath);
     for (const char* key : {"DisplayLanguageCode", "FromLang", "ToLang"})
         QVERIFY2(!file.contains(key), key);
     QCOMPARE(FWindow->cmbToLang->count(), 72);

@@ -1,4 +1,5 @@
 #include "app/frm_Main.h"
+#include "events.h"
 #include "fakeapertium.h"
 #include "inikeys.h"
 #include "panes/paneedit.h"
@@ -175,7 +176,8 @@ void TestOfflineWindow::quittingDuringAnOfflineJob()
     QVERIFY(timer.elapsed() < 5'000);
     // Apertium's whole pipeline goes with the window.
     QTRY_VERIFY(!Running(apertium.Child()));
-    QTest::qWait(100);
+    // Nor does anything the job left queued reach the destroyed window.
+    DeliverPostedEvents();
 }
 
 void TestOfflineWindow::realPairAgainstUnreachableService()

@@ -3,6 +3,7 @@
 #include "app/frm_Options.h"
 #include "boxanswer.h"
 #include "fakehttpclient.h"
+#include "interfacetexts.h"
 #include "lang/localizeoptions.h"
 #include "lang/uistrings.h"
 #include "panes/paneedit.h"
@@ -10,6 +11,7 @@
 #include "platform/autostart.h"
 #include "settings/inifile_p.h"
 #include "settings/settings.h"
+#include "testfiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,23 +44,6 @@ void WhenOptionsOpen(std::function<void(TfrmOptions*)> act)
         else
             WhenOptionsOpen(act);
     });
-}
-
-// The interface texts of a language block, as the main window applies them.
-void ApplyInterfaceTexts(const QByteArray& code)
-{
-    for (const LanguageItem& item : ReadLanguageBlock(code)) {
-        if (const auto id = InterfaceTextIdFromName(item.id))
-            UiStrings[*id] = item.text;
-    }
-}
-
-QStringList Names(std::initializer_list<const char*> names)
-{
-    QStringList out;
-    for (const char* name : names)
-        out << QString::fromUtf8(name);
-    return out;
 }
 
 QString SelectedCode(const QComboBox* box)
@@ -169,9 +154,7 @@ void TestOptions::cleanup()
 
 void TestOptions::WriteIni(const QByteArray& content)
 {
-    QFile file(Settings.IniPath);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
+    QVERIFY(WriteFile(Settings.IniPath, content));
 }
 
 QByteArray TestOptions::ReadIni() const
@@ -891,7 +874,7 @@ void TestOptions::blockedEntryChangesNothing()
         // Opening could not write the entry again either, and said so.
         QTRY_COMPARE(box.FText, QStringLiteral("Unable to write to ") + AutostartEntryPath() + u'.');
     }
-    box = TBoxAnswer();
+    box.Reset();
     box.AnswerNext(QMessageBox::Ok);
     QTest::mouseClick(FDialog->chkAutoRun, Qt::LeftButton, {}, QPoint(5, 8));
     QCOMPARE(box.FText, message + AutostartEntryPath() + u'.');

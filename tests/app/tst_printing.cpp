@@ -1,11 +1,13 @@
 #include "app/application.h"
 #include "app/frm_Main.h"
 #include "boxanswer.h"
+#include "events.h"
 #include "fakehttpclient.h"
 #include "panes/paneedit.h"
 #include "panes/paneprint.h"
 #include "panes/panes.h"
 #include "settings/settings.h"
+#include "testfiles.h"
 
 #include <QDeadlineTimer>
 #include <QPrinter>
@@ -126,12 +128,13 @@ std::optional<QString> TPrivateCups::Tool(const QString& program, const QStringL
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), Socket());
     tool.setProcessEnvironment(env);
-    tool.start(
+    const TRun run = RunProgram(
+        tool,
         QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")}),
         arguments);
-    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+    if (!run.Finished || run.Status != QProcess::NormalExit || run.ExitCode != 0)
         return std::nullopt;
-    return QString::fromUtf8(tool.readAllStandardOutput());
+    return QString::fromUtf8(run.Out);
 }
 
 TPrivateCups::~TPrivateCups()
@@ -201,15 +204,15 @@ void TestPrinting::SetUpPdf(QPrinter& printer, const QString& path)
 
 QList<TWord> TestPrinting::Words(const QString& pdf)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+    const TRun tool =
+        RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!tool.Finished || tool.ExitCode != 0)
         return {};
     QList<TWord> words;
     int page = 0;
     static const QRegularExpression word(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n')) {
+    for (const QString& line : QString::fromUtf8(tool.Out).split(u'\n')) {
         if (line.contains(QStringLiteral("<page ")))
             ++page;
         const QRegularExpressionMatch m = word.match(line);
@@ -224,13 +227,12 @@ QList<TWord> TestPrinting::Words(const QString& pdf)
 
 int TestPrinting::PageCount(const QString& pdf)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!tool.waitForFinished(30000))
+    const TRun tool = RunProgram(QStringLiteral("pdfinfo"), {pdf});
+    if (!tool.Finished)
         return -1;
     const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)$)"),
                                    QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = pages.match(QString::fromUtf8(tool.readAllStandardOutput()));
+    const QRegularExpressionMatch m = pages.match(QString::fromUtf8(tool.Out));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -349,7 +351,9 @@ void TestPrinting::emptyResultPaneNeedsNoPrinter()
     });
     poll.start(10);
     QTest::mouseClick(window.btnPrint, Qt::LeftButton);
-    QTest::qWait(50);
+    // A box shown from the click or from anything it queued is up, and
+    // answered by the poll, by the time the queue is empty.
+    DeliverPostedEvents();
     QVERIFY(!boxShown);
 }
 

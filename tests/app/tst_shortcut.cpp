@@ -8,6 +8,7 @@
 #include "platform/dbusservice.h"
 #include "settings/inifile.h"
 #include "settings/settings.h"
+#include "testfiles.h"
 #include "testserver.h"
 
 #include <QDialog>
@@ -182,17 +183,14 @@ bool TestShortcut::Own(const char* selection, const QString& text)
     owner->write(text.toUtf8());
     owner->closeWriteChannel();
     // Owned once another client can read it back.
-    QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-        QProcess read;
-        read.start(QStringLiteral("xclip"),
-                   {QStringLiteral("-o"), QStringLiteral("-selection"), QString::fromLatin1(selection)});
-        read.waitForFinished();
-        if (QString::fromUtf8(read.readAllStandardOutput()) == text)
-            return true;
-        QTest::qWait(20);
-    }
-    return false;
+    return QTest::qWaitFor(
+        [selection, &text] {
+            const TRun read =
+                RunProgram(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                     QString::fromLatin1(selection)});
+            return QString::fromUtf8(read.Out) == text;
+        },
+        5000);
 }
 
 bool TestShortcut::Press(const char* keys)

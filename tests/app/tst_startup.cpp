@@ -261,12 +261,15 @@ void TestStartup::escapedErrorShownAndSurvived()
     QProcess* p = Start({QStringLiteral("report"), QStringLiteral("throw")});
     QVERIFY2(WaitForLine(p, QStringLiteral("message error [Parlino] Provoked error.")),
              qPrintable(Output(p)));
-    QTest::qWait(300);
     QCOMPARE(p->state(), QProcess::Running);
+    // The signal reaches the program through its event loop, after the
+    // error's handling: ending normally on it, through the main loop's end,
+    // shows the program came through the error without a wait first.
     ::kill(pid_t(p->processId()), SIGTERM);
     QVERIFY(p->waitForFinished(15000));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
+    QVERIFY2(Output(p).contains(QStringLiteral("parlino-test: ended\n")), qPrintable(Output(p)));
 }
 
 void TestStartup::libcurlWithoutOpenSslRefused()

@@ -1,6 +1,7 @@
 #include "app/clicklabel.h"
 #include "app/frm_Main.h"
 #include "app/frm_Root.h"
+#include "events.h"
 #include "inikeys.h"
 #include "lang/languageselector.h"
 #include "lang/uistrings.h"
@@ -204,7 +205,11 @@ void TestTranslate::writesCodesOnEveryPress()
     QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("ToLang")), QStringLiteral("ja"));
     QVERIFY(FWindow->btnTrans->isEnabled());
     QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("earlier result"));
-    QTest::qWait(50);
+    // A job runs from its start until the window has read its outcome, and
+    // only a job sends: with everything queued delivered and no job, nothing
+    // was sent nor is on its way.
+    DeliverPostedEvents();
+    QVERIFY(!FWindow->Translating());
     QVERIFY(FServer->Requests().isEmpty());
 }
 
@@ -244,7 +249,8 @@ void TestTranslate::keysThatTranslate()
     if (translates) {
         QTRY_COMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo Welt"));
     } else {
-        QTest::qWait(100);
+        DeliverPostedEvents();
+        QVERIFY(!FWindow->Translating());
         QVERIFY(FServer->Requests().isEmpty());
         QVERIFY(PaneText(*FWindow->E2).isEmpty());
     }
@@ -391,7 +397,8 @@ void TestTranslate::firstStartFollowsSystemLocale()
     FWindow->btnTrans->click();
     if (expected.SentTarget.isEmpty()) {
         QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("Please choose the language to translate into."));
-        QTest::qWait(50);
+        DeliverPostedEvents();
+        QVERIFY(!FWindow->Translating());
         QVERIFY(FServer->Requests().isEmpty());
         return;
     }
@@ -550,8 +557,9 @@ void TestTranslate::quittingWithJobInFlight()
     timer.start();
     delete FWindow.data();
     QVERIFY(timer.elapsed() < 10'000);
-    // Nothing left behind delivers to the destroyed window.
-    QTest::qWait(100);
+    // Nothing left behind delivers to the destroyed window: the job's thread
+    // has ended with it, so all it could have sent is queued by now.
+    DeliverPostedEvents();
 }
 
 QTEST_MAIN(TestTranslate)

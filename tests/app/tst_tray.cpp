@@ -3,6 +3,7 @@
 #include "app/frm_Main.h"
 #include "app/trayicon.h"
 #include "boxanswer.h"
+#include "events.h"
 #include "fakehttpclient.h"
 #include "inikeys.h"
 #include "panes/paneedit.h"
@@ -20,6 +21,12 @@
 #include <unistd.h>
 
 namespace {
+
+// The window's state after a show, close or minimise comes back from the
+// window manager through the X server, and the program may react to it:
+// long enough for that round trip, so that a state compared afterwards is
+// one that stayed.
+constexpr int WindowManagerRoundTripMs = 50;
 
 bool TrayPresent()
 {
@@ -72,10 +79,7 @@ public:
     // After the application exists: whether the tray took its selection.
     bool WaitForTray(bool present)
     {
-        QDeadlineTimer deadline(5000);
-        while (TrayPresent() != present && !deadline.hasExpired())
-            QTest::qWait(20);
-        return TrayPresent() == present;
+        return QTest::qWaitFor([present] { return TrayPresent() == present; }, 5000);
     }
 
     bool Running() const { return FTray > 0; }
@@ -301,7 +305,7 @@ void TestTray::withoutTray()
         else
             FWindow->showMinimized();
     }
-    QTest::qWait(50);
+    QTest::qWait(WindowManagerRoundTripMs);
     QCOMPARE(State(), state);
     QCOMPARE(FWindow->isMinimized(), minimized);
     if (minimized)
@@ -358,7 +362,7 @@ void TestTray::stateTable()
         emit FWindow->CoolTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
 
     QTRY_COMPARE(State(), to);
-    QTest::qWait(50);
+    QTest::qWait(WindowManagerRoundTripMs);
     QCOMPARE(State(), to);
     // The icon stays in every state but the end; the window shows only when
     // shown (no task-bar button otherwise).
@@ -420,7 +424,8 @@ void TestTray::startsInTray()
     MakeWindow();
     QVERIFY(!FWindow->ShowMainForm());
     QVERIFY(Settings.Minimize);
-    QTest::qWait(50);
+    // Only the program shows its window, from here or from what it queued.
+    DeliverPostedEvents();
     QVERIFY(!FWindow->isVisible());
     QVERIFY(FWindow->CoolTrayIcon1->isVisible());
     // Settings, interface language and proxy are in place while hidden.

@@ -7,6 +7,7 @@
 #include "panes/paneedit.h"
 #include "panes/panes.h"
 #include "settings/settings.h"
+#include "testfiles.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -14,18 +15,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-
-namespace {
-
-QStringList L(std::initializer_list<const char*> texts)
-{
-    QStringList out;
-    for (const char* text : texts)
-        out << QString::fromUtf8(text);
-    return out;
-}
-
-} // namespace
 
 // Every command of the main window from the keyboard.
 class TestWindowKeys : public QObject
@@ -161,17 +150,19 @@ void TestWindowKeys::mnemonics_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("marked");
 
-    const QStringList help = L({"Open", "Options", "Visit Home", "Contact Us", "About", "Close"});
+    const QStringList help = Names({"Open", "Options", "Visit Home", "Contact Us", "About", "Close"});
     QTest::newRow("English") << help << help << "en"
-                             << L({"&Open", "O&ptions", "&Visit Home", "&Contact Us", "&About", "C&lose"});
+                             << Names(
+                                    {"&Open", "O&ptions", "&Visit Home", "&Contact Us", "&About", "C&lose"});
     QTest::newRow("German, letters case-blind")
-        << L({"Öffnen", "Optionen", "Homepage", "Kontakt", "Über", "Schließen"}) << help << "de"
-        << L({"&Öffnen", "&Optionen", "&Homepage", "&Kontakt", "&Über", "&Schließen"});
-    QTest::newRow("Russian") << L({"Открыть", "Опции"}) << help << "ru" << L({"&Открыть", "О&пции"});
+        << Names({"Öffnen", "Optionen", "Homepage", "Kontakt", "Über", "Schließen"}) << help << "de"
+        << Names({"&Öffnen", "&Optionen", "&Homepage", "&Kontakt", "&Über", "&Schließen"});
+    QTest::newRow("Russian") << Names({"Открыть", "Опции"}) << help << "ru" << Names({"&Открыть", "О&пции"});
     QTest::newRow("Japanese takes the English letter")
-        << L({"開く", "オプション"}) << help << "ja" << L({"開く(&O)", "オプション(&P)"});
-    QTest::newRow("an ampersand stays text") << L({"Q&A"}) << L({"Q&A"}) << "en" << L({"&Q&&A"});
-    QTest::newRow("no letter left") << L({"ab", "ba", "a"}) << L({}) << "en" << L({"&ab", "&ba", "a"});
+        << Names({"開く", "オプション"}) << help << "ja" << Names({"開く(&O)", "オプション(&P)"});
+    QTest::newRow("an ampersand stays text") << Names({"Q&A"}) << Names({"Q&A"}) << "en" << Names({"&Q&&A"});
+    QTest::newRow("no letter left") << Names({"ab", "ba", "a"}) << Names({}) << "en"
+                                    << Names({"&ab", "&ba", "a"});
 }
 
 void TestWindowKeys::mnemonics()

@@ -1,4 +1,5 @@
 #include "panes/panefiles.h"
+#include "testfiles.h"
 #include "testserver.h"
 
 #include <QCryptographicHash>
@@ -11,17 +12,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-struct TRun
-{
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-} // namespace
 
 class TestCli : public QObject
 {
@@ -105,24 +95,17 @@ TRun TestCli::Run(const QStringList& args, const QByteArray& input, TOutput outp
     process.setProcessEnvironment(env);
     if (!FInputFile.isEmpty())
         process.setStandardInputFile(FInputFile);
-    process.start(QStringLiteral(PARLINO_TRANSLATE_EXE),
-                  QStringList{QStringLiteral("--settings"), FIni} + args);
-    if (FInputFile.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    const bool finished = process.waitForFinished(30'000);
+    TRun run = RunProgram(process, QStringLiteral(PARLINO_TRANSLATE_EXE),
+                          QStringList{QStringLiteral("--settings"), FIni} + args,
+                          FInputFile.isEmpty() ? input : QByteArray());
     if (pipeEnds[1] >= 0)
         ::close(pipeEnds[1]);
-    if (!finished)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return run;
 }
 
 void TestCli::WriteSettings(const QByteArray& content)
 {
-    QFile file(FIni);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    QVERIFY(WriteFile(FIni, content));
 }
 
 void TestCli::translates_data()

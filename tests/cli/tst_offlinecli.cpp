@@ -12,17 +12,6 @@
 using namespace Qt::StringLiterals;
 using namespace FakeApertium;
 
-namespace {
-
-struct TRun
-{
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-} // namespace
-
 class TestOfflineCli : public QObject
 {
     Q_OBJECT
@@ -60,12 +49,8 @@ TRun TestOfflineCli::Run(const QString& serviceUrl, const QStringList& args, con
     env.insert(u"PARLINO_SERVICE_URL"_s, serviceUrl);
     env.insert(u"PARLINO_CA_FILE"_s, TTestHttpsServer::CaFile());
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(PARLINO_TRANSLATE_EXE), QStringList{u"--settings"_s, FIni} + args);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30'000))
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return RunProgram(process, QStringLiteral(PARLINO_TRANSLATE_EXE),
+                      QStringList{u"--settings"_s, FIni} + args, input);
 }
 
 void TestOfflineCli::engines_data()

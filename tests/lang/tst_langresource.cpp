@@ -314,15 +314,26 @@ void TestLangResource::interfaceList()
 
 void TestLangResource::interfaceTextIds()
 {
-    // The enum, its names and the English block agree on the 28 ids and their order.
+    // The enum, its names and the English block agree on the ids and their
+    // order: each id once, and the block's texts after its 73 languages are
+    // exactly these.
     const LanguageBlock english = ReadLanguageBlock("en");
-    QCOMPARE(AllInterfaceTextIds.size(), size_t(28));
-    for (size_t i = 0; i < AllInterfaceTextIds.size(); ++i) {
-        const InterfaceTextId id = AllInterfaceTextIds[i];
+    QVERIFY(english.size() > 73);
+    QSet<int> seen;
+    QList<QByteArray> names;
+    for (const InterfaceTextId id : AllInterfaceTextIds) {
+        QVERIFY2(!seen.contains(int(id)), qPrintable(u"id %1 twice"_s.arg(int(id))));
+        seen.insert(int(id));
         const QByteArray name = InterfaceTextIdName(id);
-        QCOMPARE(english[qsizetype(73 + i)].id, name);
         QCOMPARE(InterfaceTextIdFromName(name), std::optional(id));
+        names.append(name);
     }
+    QList<QByteArray> blockNames;
+    for (const LanguageItem& item : english.mid(73))
+        blockNames.append(item.id);
+    QCOMPARE(blockNames, names);
+    for (const LanguageItem& item : english.first(73))
+        QVERIFY2(!InterfaceTextIdFromName(item.id), item.id.constData());
     // Ids are matched exactly; anything else is a language code.
     QCOMPARE(InterfaceTextIdFromName("password"), std::nullopt);
     QCOMPARE(InterfaceTextIdFromName("Password "), std::nullopt);

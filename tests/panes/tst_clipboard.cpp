@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/frm_Main.h"
 #include "boxanswer.h"
+#include "events.h"
 #include "inikeys.h"
 #include "panes/clipboard.h"
 #include "panes/filecommands.h"
@@ -179,7 +180,7 @@ TfrmMain* TestClipboard::ShowWindow()
     if (!QTest::qWaitForWindowActive(FWindow))
         return nullptr;
     // The activation's paste runs once the activation has been delivered.
-    QTest::qWait(10);
+    DeliverPostedEvents();
     return FWindow;
 }
 
@@ -452,14 +453,14 @@ void TestClipboard::autoPasteOnceWhenShown()
 
     // Switching to the program activates the application and the window in
     // one go: one paste serves both.
-    QTest::qWait(20);
+    DeliverPostedEvents();
     const int reads = fake->FReads;
     fake->FText = QStringLiteral("again");
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(FWindow, &activate);
     QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("again"));
-    QTest::qWait(50);
+    DeliverPostedEvents();
     QCOMPARE(fake->FReads, reads + 1);
 }
 
@@ -472,7 +473,7 @@ void TestClipboard::autoPasteOff()
     FWindow->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FWindow));
     FWindow->FormActivate();
-    QTest::qWait(50);
+    DeliverPostedEvents();
     QCOMPARE(fake->FReads, 0);
     QCOMPARE(PaneText(*FWindow->E1), QString());
 }
@@ -501,7 +502,7 @@ void TestClipboard::ownDialogClosingDoesNotPaste()
     Settings.AutoPaste = true;
     TFakeClipboard* fake = UseFake();
     fake->FText = QStringLiteral("new text");
-    QTest::qWait(20);
+    DeliverPostedEvents();
     const int reads = fake->FReads;
     TBoxAnswer box;
     box.AnswerNext(QMessageBox::Ok);
@@ -509,7 +510,7 @@ void TestClipboard::ownDialogClosingDoesNotPaste()
     // As the window manager does once the dialog has gone.
     FWindow->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FWindow));
-    QTest::qWait(50);
+    DeliverPostedEvents();
     QCOMPARE(fake->FReads, reads);
     QCOMPARE(PaneText(*FWindow->E1), QString());
 }
@@ -531,7 +532,7 @@ void TestClipboard::refusedAutoPasteReportsOnce()
     // fail, and report) again.
     FWindow->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FWindow));
-    QTest::qWait(100);
+    DeliverPostedEvents();
     QCOMPARE(fake->FReads, 1);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("kept"));
@@ -546,7 +547,7 @@ void TestClipboard::pastedResultIsNotAutoPasted()
     Settings.AutoPaste = true;
     ShowTextInPane(*FWindow->E1, QStringLiteral("source"));
     FWindow->FormActivate();
-    QTest::qWait(50);
+    DeliverPostedEvents();
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("source"));
 }
 
@@ -640,7 +641,7 @@ void TestClipboard::autoCopyRoundTrip()
 
     // Its own translation does not come back into the source pane...
     FWindow->FormActivate();
-    QTest::qWait(50);
+    DeliverPostedEvents();
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("Hello world"));
     // ...but what another program copies since does.
     System()->setText(QStringLiteral("Guten Morgen"));
@@ -678,7 +679,7 @@ void TestClipboard::autoCopyOfErrorAnswerLeavesEmptyText()
     QCOMPARE(SystemText(), QString());
     QCOMPARE(FWindow->OwnClipboardText(), QString());
     FWindow->FormActivate();
-    QTest::qWait(50);
+    DeliverPostedEvents();
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("Hello"));
 }
 

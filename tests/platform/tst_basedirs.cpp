@@ -1,4 +1,5 @@
 #include "platform/basedirs.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,9 +72,7 @@ void TestBaseDirs::terminalToolIgnoresRelativeConfigHome()
     // so the tool says which one it read and sends nothing.
     const auto plant = [&dir](const QString& path, const QByteArray& toLang) {
         QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(path)).absolutePath()));
-        QFile file(dir.filePath(path));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[General]\nToLang=" + toLang + "\n");
+        QVERIFY(WriteFile(dir.filePath(path), "[General]\nToLang=" + toLang + "\n"));
     };
     plant(QStringLiteral("home/.config/Parlino/Parlino.ini"), "home!");
     plant(QStringLiteral("work/config/Parlino/Parlino.ini"), "work!");
@@ -84,11 +83,11 @@ void TestBaseDirs::terminalToolIgnoresRelativeConfigHome()
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("config"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir.filePath(QStringLiteral("work")));
-    process.start(tool, {QStringLiteral("hello")});
-    QVERIFY(process.waitForFinished(15000));
-    const QString error = QString::fromUtf8(process.readAllStandardError());
+    const TRun run = RunProgram(process, tool, {QStringLiteral("hello")});
+    QVERIFY(run.Finished);
+    const QString error = QString::fromUtf8(run.Err);
     QVERIFY2(error.contains(QStringLiteral("'home!' is not a language code")), qPrintable(error));
-    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(run.ExitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestBaseDirs)

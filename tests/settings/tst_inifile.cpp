@@ -1,5 +1,6 @@
 #include "inikeys.h"
 #include "settings/inifile_p.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,19 +17,6 @@
 namespace {
 
 const QString General = QStringLiteral("General");
-
-void WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString ErrorOf(const std::function<void()>& call)
 {
@@ -100,7 +88,7 @@ void TestIniFile::fullDiskLeavesOldFileWhole()
 
     const QString path = mountPoint + QStringLiteral("/Parlino.ini");
     const QByteArray old = "[General]\r\nFromLang=en\r\n[Connection]\r\nAddress=proxy\r\nPassword=pw\r\n";
-    WriteFile(path, old);
+    QVERIFY(WriteFile(path, old));
     {
         QFile filler(mountPoint + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -119,7 +107,7 @@ void TestIniFile::fullDiskLeavesOldFileWhole()
 void TestIniFile::interruptedWriteReportsAndCleansUp()
 {
     const QByteArray old = "[General]\nFromLang=en\n";
-    WriteFile(FPath, old);
+    QVERIFY(WriteFile(FPath, old));
     for (const qsizetype bytes : {qsizetype(0), qsizetype(5), qsizetype(1000)}) {
         SetIniWriteFaultForTesting(bytes);
         QCOMPARE(
@@ -155,7 +143,7 @@ void TestIniFile::writeThroughSymbolicLinkKeepsTheLink()
 {
     QVERIFY(FDir.mkdir(QStringLiteral("dotfiles")));
     const QString target = FDir.filePath(QStringLiteral("dotfiles/Parlino.ini"));
-    WriteFile(target, "[General]\nFromLang=en\n");
+    QVERIFY(WriteFile(target, "[General]\nFromLang=en\n"));
     QVERIFY(QFile::link(target, FPath));
     WriteStringKey(FPath, General, QStringLiteral("ToLang"), QStringLiteral("de"));
     QVERIFY(QFileInfo(FPath).isSymLink());
@@ -214,8 +202,8 @@ void TestIniFile::specialOrHugeFilesAreRefused()
     else if (kind == QStringLiteral("folder"))
         QVERIFY(FDir.mkdir(QStringLiteral("Parlino.ini")));
     else
-        WriteFile(FPath,
-                  head + QByteArray(MaxIniFileSize - head.size() + (kind == QStringLiteral("huge")), 'x'));
+        QVERIFY(WriteFile(
+            FPath, head + QByteArray(MaxIniFileSize - head.size() + (kind == QStringLiteral("huge")), 'x')));
     const QFileInfo before(FPath);
     const QByteArray content = before.isFile() ? ReadFile(FPath) : QByteArray();
 
@@ -240,7 +228,7 @@ void TestIniFile::specialOrHugeFilesAreRefused()
 
 void TestIniFile::lineEndStyleSurvivesAStrayCr()
 {
-    WriteFile(FPath, "[General]\nA=1\nB=2\r");
+    QVERIFY(WriteFile(FPath, "[General]\nA=1\nB=2\r"));
     WriteStringKey(FPath, General, QStringLiteral("K"), QStringLiteral("v"));
     WriteStringKey(FPath, General, QStringLiteral("L"), QStringLiteral("w"));
     QCOMPARE(ReadFile(FPath), QByteArray("[General]\nA=1\nB=2\r\nK=v\nL=w\n"));
@@ -248,7 +236,7 @@ void TestIniFile::lineEndStyleSurvivesAStrayCr()
 
 void TestIniFile::snapshotReadsTheFileOnce()
 {
-    WriteFile(FPath, "\xEF\xBB\xBF[General]\r\nFromLang=en\r\nFontSize=0x10\r\nAutoCopy=1\r\n");
+    QVERIFY(WriteFile(FPath, "\xEF\xBB\xBF[General]\r\nFromLang=en\r\nFontSize=0x10\r\nAutoCopy=1\r\n"));
     const TIniSnapshot snapshot = TIniSnapshot::Read(FPath);
     QVERIFY(QFile::remove(FPath));
     QCOMPARE(snapshot.ReadString(General, QStringLiteral("fromlang")), QStringLiteral("en"));
@@ -274,7 +262,7 @@ void TestIniFile::snapshotFollowsTheKeyRules_data()
 void TestIniFile::snapshotFollowsTheKeyRules()
 {
     QFETCH(QByteArray, file);
-    WriteFile(FPath, file);
+    QVERIFY(WriteFile(FPath, file));
     const TIniSnapshot fromFile = TIniSnapshot::Read(FPath);
     const TIniSnapshot fromBytes = TIniSnapshot::FromBytes(file);
     for (const QString& section : {General, QStringLiteral("Connection"), QStringLiteral("Missing")}) {

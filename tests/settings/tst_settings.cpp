@@ -1,6 +1,7 @@
 #include "inikeys.h"
 #include "settings/inifile_p.h"
 #include "settings/settings.h"
+#include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,23 +12,6 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-void WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestSettings : public QObject
 {
@@ -122,7 +106,7 @@ void TestSettings::readsByPrivateProfileRules()
     QFETCH(QString, string);
     QFETCH(int, integer);
 
-    WriteFile(FPath, file);
+    QVERIFY(WriteFile(FPath, file));
     QCOMPARE(ReadStringKey(FPath, section, key), string);
     QCOMPARE(ReadIntegerKey(FPath, section, key), integer);
     QCOMPARE(ReadBoolKey(FPath, section, key), integer != 0);
@@ -168,7 +152,7 @@ void TestSettings::loadsStoredValues()
     QFETCH(bool, noProxy);
     QFETCH(bool, autoCopy);
 
-    WriteFile(FPath, file);
+    QVERIFY(WriteFile(FPath, file));
     const TParams p = ReadParams(FPath);
     QCOMPARE(p.FontSize, fontSize);
     QCOMPARE(p.NoProxy, noProxy);
@@ -177,7 +161,7 @@ void TestSettings::loadsStoredValues()
 
 void TestSettings::loadReplacesEveryField()
 {
-    WriteFile(FPath, "[General]\nFontSize=22\nToLang=de\n[Connection]\nPassword=pw\n");
+    QVERIFY(WriteFile(FPath, "[General]\nFontSize=22\nToLang=de\n[Connection]\nPassword=pw\n"));
     Settings.IniPath = FPath;
     Settings.FromLang = QStringLiteral("stale");
     LoadSettings();
@@ -206,7 +190,7 @@ void TestSettings::translateShortcutAbsentOrEmpty()
     QFETCH(QByteArray, file);
     QFETCH(QString, shortcut);
     if (!file.isNull())
-        WriteFile(FPath, file);
+        QVERIFY(WriteFile(FPath, file));
     QCOMPARE(ReadParams(FPath).TranslateShortcut, shortcut);
 }
 
@@ -255,7 +239,7 @@ void TestSettings::keyTableWritesWhatItReads()
 void TestSettings::severalKeysAreWrittenAllOrNone()
 {
     const QByteArray old = "[General]\nFromLang=en\nToLang=de\n";
-    WriteFile(FPath, old);
+    QVERIFY(WriteFile(FPath, old));
     TParams p;
     p.FromLang = QStringLiteral("fr");
     p.ToLang = QStringLiteral("ja");
@@ -296,8 +280,8 @@ void TestSettings::writesReadBack()
 
 void TestSettings::writeKeepsTheRestOfTheFile()
 {
-    WriteFile(FPath,
-              "; comment\r\n[general]\r\nfromlang=en\r\nToLang=de\r\n\r\n[Connection]\r\nAddress=h\r\n");
+    QVERIFY(WriteFile(
+        FPath, "; comment\r\n[general]\r\nfromlang=en\r\nToLang=de\r\n\r\n[Connection]\r\nAddress=h\r\n"));
     WriteStringKey(FPath, SettingsKeys::General, QStringLiteral("FromLang"), QStringLiteral("fr"));
     WriteStringKey(FPath, SettingsKeys::General, QStringLiteral("AutoRun"), QStringLiteral("1"));
     WriteStringKey(FPath, QStringLiteral("Extra"), QStringLiteral("K"), QStringLiteral("v"));
@@ -313,7 +297,7 @@ void TestSettings::writeCreatesOwnerOnlyFile()
     QCOMPARE(QFile::permissions(nested) & ~(QFile::ReadUser | QFile::WriteUser),
              QFile::ReadOwner | QFile::WriteOwner);
 
-    WriteFile(FPath, "[General]\n");
+    QVERIFY(WriteFile(FPath, "[General]\n"));
     QFile::setPermissions(FPath, QFile::permissions(FPath) | QFile::ReadOther | QFile::ReadGroup);
     WriteBoolKey(FPath, SettingsKeys::General, QStringLiteral("AutoRun"), true);
     QVERIFY(!(QFile::permissions(FPath) & (QFile::ReadOther | QFile::ReadGroup)));
@@ -322,7 +306,7 @@ void TestSettings::writeCreatesOwnerOnlyFile()
 void TestSettings::failedWriteNamesThePath()
 {
     // A path below a plain file cannot be written, even by root.
-    WriteFile(FDir.filePath(QStringLiteral("file")), "x");
+    QVERIFY(WriteFile(FDir.filePath(QStringLiteral("file")), "x"));
     const QString path = FDir.filePath(QStringLiteral("file/Parlino.ini"));
     try {
         WriteStringKey(path, SettingsKeys::General, QStringLiteral("FromLang"), QStringLiteral("en"));
@@ -335,7 +319,7 @@ void TestSettings::failedWriteNamesThePath()
 void TestSettings::interruptedWriteLeavesOldFileWhole()
 {
     const QByteArray old = "[General]\r\nFromLang=en\r\nToLang=de\r\n";
-    WriteFile(FPath, old);
+    QVERIFY(WriteFile(FPath, old));
     SetIniWriteFaultForTesting(10);
     QVERIFY_THROWS_EXCEPTION(
         std::runtime_error,
@@ -347,7 +331,7 @@ void TestSettings::interruptedWriteLeavesOldFileWhole()
 
 void TestSettings::byteOrderMarkIsKept()
 {
-    WriteFile(FPath, "\xEF\xBB\xBF[General]\r\nFromLang=fr\r\n");
+    QVERIFY(WriteFile(FPath, "\xEF\xBB\xBF[General]\r\nFromLang=fr\r\n"));
     QCOMPARE(ReadStringKey(FPath, SettingsKeys::General, QStringLiteral("FromLang")), QStringLiteral("fr"));
     WriteStringKey(FPath, SettingsKeys::General, QStringLiteral("ToLang"), QStringLiteral("de"));
     QCOMPARE(ReadFile(FPath), QByteArray("\xEF\xBB\xBF[General]\r\nFromLang=fr\r\nToLang=de\r\n"));
@@ -364,7 +348,7 @@ void TestSettings::unreadableOrReadOnlyFileIsNotReplaced()
 {
     QFETCH(int, permissions);
     const QByteArray old = "[Connection]\nAddress=proxy\nPassword=pw\n";
-    WriteFile(FPath, old);
+    QVERIFY(WriteFile(FPath, old));
     QFile::setPermissions(FPath, QFile::Permissions(permissions));
     const QFileInfo info(FPath);
     if (info.isReadable() && info.isWritable())
@@ -406,7 +390,7 @@ void TestSettings::iniPathOnlyBesideAPrivateProgramFolder()
     const QString exeDir = root.filePath(QStringLiteral("bin"));
     QVERIFY(QDir().mkdir(exeDir));
     if (portable)
-        WriteFile(exeDir + QStringLiteral("/norvanesys.rcc"), "rcc");
+        QVERIFY(WriteFile(exeDir + QStringLiteral("/norvanesys.rcc"), "rcc"));
     QVERIFY(::chmod(QFile::encodeName(exeDir).constData(), mode_t(mode)) == 0);
     if (otherOwner && ::chown(QFile::encodeName(exeDir).constData(), 65534, 65534) != 0)
         QSKIP("only root can give a folder to another user");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testfiles.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -26,12 +28,6 @@ inline bool RealPairInstalled()
     QProcess list;
     list.start(u"apertium"_s, {u"-l"_s});
     return list.waitForFinished(10'000) && list.readAllStandardOutput().contains("eng-spa");
-}
-
-inline QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Whether a process still runs; a zombie waiting for its parent does not.

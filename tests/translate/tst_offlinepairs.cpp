@@ -1,4 +1,5 @@
 #include "lang/langresource.h"
+#include "testfiles.h"
 #include "translate/apertiumpairs.h"
 #include "translate/fallback.h"
 #include "translate/parse.h"
@@ -10,14 +11,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using TPairList = QList<TOfflinePair>;
-
-QStringList Names(std::initializer_list<const char*> names)
-{
-    QStringList list;
-    for (const char* name : names)
-        list.append(QString::fromLatin1(name));
-    return list;
-}
 
 TOfflinePair Pair(const char* from, const char* to, const char* mode)
 {
