@@ -48,7 +48,6 @@ private:
     QString WriteFile(const QString& name, const QByteArray& bytes);
     // Every dialog is answered with `path`; the dialogs shown are counted.
     void AnswerDialogs(const QString& path);
-    static QByteArray ReadAll(const QString& path);
 
     QTemporaryDir FDir;
     TfrmMain* FWindow = nullptr;
@@ -84,12 +83,6 @@ void TestFileCommands::AnswerDialogs(const QString& path)
         ++FDialogs;
         return path;
     });
-}
-
-QByteArray TestFileCommands::ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void TestFileCommands::openAddsLinesToSourcePane()
@@ -247,7 +240,7 @@ void TestFileCommands::saveWritesPaneOfButton()
     AnswerDialogs(path);
     QTest::mouseClick(FWindow->findChild<QToolButton*>(button), Qt::LeftButton);
     QCOMPARE(FDialogs, 1);
-    const QByteArray written = ReadAll(path);
+    const QByteArray written = ReadFile(path);
     if (bytes.startsWith("\xFF\xFE"))
         QCOMPARE(written, bytes);
     else
@@ -262,7 +255,7 @@ void TestFileCommands::saveReplacesWithoutQuestion()
     AnswerDialogs(path);
     // A message box here would block the click until the test times out.
     QTest::mouseClick(FWindow->btnSave2, Qt::LeftButton);
-    QCOMPARE(ReadAll(path), QByteArray("\xFF\xFEn\0e\0w\0", 8));
+    QCOMPARE(ReadFile(path), QByteArray("\xFF\xFEn\0e\0w\0", 8));
 }
 
 void TestFileCommands::saveFailureIsReported()
@@ -330,7 +323,7 @@ void TestFileCommands::realSaveDialogAnsweredFromTimer()
     });
     QTest::mouseClick(FWindow->btnSave, Qt::LeftButton);
     // The dialog adds its default suffix to a name typed without one.
-    QCOMPARE(ReadAll(path + QStringLiteral(".txt")), QByteArray("\xFF\xFEr\0e\0a\0l\0", 10));
+    QCOMPARE(ReadFile(path + QStringLiteral(".txt")), QByteArray("\xFF\xFEr\0e\0a\0l\0", 10));
 }
 
 int main(int argc, char** argv)
