@@ -41,6 +41,7 @@ QString TWindowLanguage::Apply()
     }
     // Before the texts, so that the labels fit them in the right font.
     ApplyFonts(shown);
+    ApplyInterfaceTexts(block);
     for (const LanguageItem& item : std::as_const(block)) {
         if (const std::optional<InterfaceTextId> id = InterfaceTextIdFromName(item.id))
             ApplyText(*id, item.text);
@@ -65,7 +66,6 @@ void TWindowLanguage::ApplyFonts(const QString& languageCode)
 
 void TWindowLanguage::ApplyText(InterfaceTextId id, const QString& text)
 {
-    UiStrings[id] = text;
     // The language-row labels take the width of their text; the Help label
     // grows to the left from its right edge.
     auto fitLabel = [&text](QLabel* label, bool keepRight) {

@@ -41,3 +41,11 @@ QString SystemLanguageCode(const QLocale& locale)
     }();
     return serviceCodes.value(code, code);
 }
+
+void ApplyInterfaceTexts(const LanguageBlock& block)
+{
+    for (const LanguageItem& item : block) {
+        if (const std::optional<InterfaceTextId> id = InterfaceTextIdFromName(item.id))
+            UiStrings[*id] = item.text;
+    }
+}

@@ -20,6 +20,10 @@ private:
 
 extern TUiStrings UiStrings;
 
+// The block's interface texts into UiStrings; its language names are left to
+// the selectors.
+void ApplyInterfaceTexts(const LanguageBlock& block);
+
 // The default target language: the system locale's ISO 639 language code,
 // "-", its ISO 3166 country code ("en-US", "zh-CN"). The C locale counts as
 // "en-US".
