@@ -3,6 +3,7 @@
 #include "app/frm_Main.h"
 #include "app/trayicon.h"
 #include "boxanswer.h"
+#include "desktophost.h"
 #include "events.h"
 #include "fakehttpclient.h"
 #include "inikeys.h"
@@ -15,7 +16,6 @@
 #include <QtTest>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,31 +38,13 @@ bool TrayPresent()
 class TTrayHost
 {
 public:
-    ~TTrayHost()
-    {
-        StopTray();
-        Stop(FServer);
-    }
+    ~TTrayHost() { StopTray(); }
 
     bool StartServer()
     {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return Fail("no pipe for the X server's display number");
-        const std::string displayFd = std::to_string(fds[1]);
-        FServer = Spawn({"Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-                         "tcp", "-noreset"},
-                        fds[1]);
-        ::close(fds[1]);
-        QByteArray number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (FServer > 0 && ::poll(&wait, 1, 5000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (number.isEmpty())
-            return Fail("Xvfb could not be started");
-        FDisplay = ':' + number;
+        if (!FDesktop.StartXServer())
+            return Fail(FDesktop.Reason());
+        FDisplay = FDesktop.Display();
         return true;
     }
 
@@ -71,7 +53,7 @@ public:
     void StartTray()
     {
         if (FTray <= 0 && !FDisplay.isEmpty())
-            FTray = Spawn({"trayer", "--edge", "top", "--align", "right", "--height", "24"}, -1);
+            FTray = Spawn({"trayer", "--edge", "top", "--align", "right", "--height", "24"});
     }
 
     void StopTray() { Stop(FTray); }
@@ -93,7 +75,7 @@ private:
         return false;
     }
 
-    pid_t Spawn(std::initializer_list<const char*> args, int keepFd)
+    pid_t Spawn(std::initializer_list<const char*> args)
     {
         std::vector<char*> argv;
         for (const char* arg : args)
@@ -106,10 +88,8 @@ private:
             ::dup2(null, 0);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            for (int fd = 3; fd < 256; ++fd) {
-                if (fd != keepFd)
-                    ::close(fd);
-            }
+            for (int fd = 3; fd < 256; ++fd)
+                ::close(fd);
             if (!FDisplay.isEmpty())
                 ::setenv("DISPLAY", FDisplay.constData(), 1);
             ::execvp(argv[0], argv.data());
@@ -127,7 +107,7 @@ private:
         pid = -1;
     }
 
-    pid_t FServer = -1;
+    TDesktopHost FDesktop;
     pid_t FTray = -1;
     QByteArray FDisplay;
     QByteArray FReason = "no tray host was started";

@@ -2,6 +2,7 @@
 // clipboard without ever answering, as a hung one does. What counts is how
 // often the holder is asked: each question waits out Qt's 5 s time-out.
 
+#include "desktophost.h"
 #include "panes/clipboard.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
@@ -18,50 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// An X server of this test program's own; it dies with the program.
-class TXServer
-{
-public:
-    ~TXServer()
-    {
-        if (FPid > 0) {
-            ::kill(FPid, SIGTERM);
-            ::waitpid(FPid, nullptr, 0);
-        }
-    }
-
-    // The display's name, empty when no server could be started.
-    QByteArray Start()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return {};
-        FPid = ::fork();
-        if (FPid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        QByteArray number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (FPid > 0 && ::poll(&wait, 1, 5000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        return number.isEmpty() ? QByteArray() : ':' + number;
-    }
-
-private:
-    pid_t FPid = -1;
-};
 
 bool OnX11()
 {
@@ -163,12 +120,10 @@ void TestClipboardHolder::silentHolderIsAskedOnce()
 
 int main(int argc, char** argv)
 {
-    TXServer server;
-    const QByteArray display = server.Start();
-    if (!display.isEmpty()) {
+    // An X server of this test program's own; it dies with the program.
+    TDesktopHost desktop;
+    if (desktop.StartXServer())
         qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", display);
-    }
     QApplication app(argc, argv);
     TestClipboardHolder test;
     return QTest::qExec(&test, argc, argv);
