@@ -11,12 +11,6 @@
 #include <QClipboard>
 #include <QProcess>
 #include <QtTest>
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
