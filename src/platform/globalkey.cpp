@@ -170,7 +170,7 @@ QString PortalTrigger(const TGlobalKey& key)
         name = QString::fromLatin1(ascii);
     } else {
         // Letters and digits are named by themselves; other Latin-1 keysyms
-        // by their character too, which the specification's parsers accept.
+        // by their character too, which the XDG shortcuts format's parsers accept.
         name = QChar(static_cast<char16_t>(key.Keysym));
     }
     parts += name;

@@ -21,6 +21,6 @@ struct TGlobalKey
 // grab of such a key would take it from every program.
 std::optional<TGlobalKey> ParseGlobalKey(const QString& portableText);
 
-// The trigger as the shortcuts specification of the desktop portal writes
+// The trigger as the XDG shortcuts format of the desktop portal writes
 // it: modifiers in capitals, then the key's keysym name ("CTRL+ALT+e").
 QString PortalTrigger(const TGlobalKey& key);
