@@ -26,14 +26,6 @@
 
 namespace {
 
-// The ports the proxy settings take (ApplyProxySettings): a whole number in
-// any form ParseIntegerText reads, from 1 to 65535.
-bool IsProxyPort(const QString& text)
-{
-    int port = 0;
-    return ParseIntegerText(text, port) && port >= 1 && port <= 65535;
-}
-
 template <typename T> T* Placed(T* widget, const char* name, const QRect& geometry)
 {
     widget->setObjectName(QLatin1String(name));

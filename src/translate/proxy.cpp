@@ -37,6 +37,23 @@ bool ParseIntegerText(const QString& text, int& value)
     return true;
 }
 
+namespace {
+
+// libcurl would take 0 as its default port 1080 and refuse values beyond
+// 65535 only when the request starts.
+bool InPortRange(int port)
+{
+    return port >= 1 && port <= 65535;
+}
+
+} // namespace
+
+bool IsProxyPort(const QString& text)
+{
+    int port = 0;
+    return ParseIntegerText(text, port) && InPortRange(port);
+}
+
 void ApplyProxySettings(IHttpClient& http, const TParams& params)
 {
     if (params.NoProxy) {
@@ -51,9 +68,7 @@ void ApplyProxySettings(IHttpClient& http, const TParams& params)
         throw std::runtime_error(
             QStringLiteral("'%1' is not a valid integer value").arg(params.Port).toStdString());
     }
-    // libcurl would take 0 as its default port 1080 and refuse values beyond
-    // 65535 only when the request starts.
-    if (port < 1 || port > 65535) {
+    if (!InPortRange(port)) {
         http.SetProxy(proxy);
         throw std::runtime_error(
             QStringLiteral("'%1' is not a valid port number (1-65535)").arg(params.Port).toStdString());

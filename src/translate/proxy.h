@@ -12,3 +12,7 @@ void ApplyProxySettings(IHttpClient& http, const TParams& params);
 // Whole-number conversion of a typed port: optional sign, decimal digits or
 // 0x/$ hexadecimal, within 32 bits, surrounding spaces allowed.
 bool ParseIntegerText(const QString& text, int& value);
+
+// Whether ApplyProxySettings takes the text as a port: a whole number from 1
+// to 65535.
+bool IsProxyPort(const QString& text);
