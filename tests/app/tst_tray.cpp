@@ -14,11 +14,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -53,7 +49,7 @@ public:
     void StartTray()
     {
         if (FTray <= 0 && !FDisplay.isEmpty())
-            FTray = Spawn({"trayer", "--edge", "top", "--align", "right", "--height", "24"});
+            FTray = TDesktopHost::Spawn({"trayer", "--edge", "top", "--align", "right", "--height", "24"});
     }
 
     void StopTray() { Stop(FTray); }
@@ -75,37 +71,7 @@ private:
         return false;
     }
 
-    pid_t Spawn(std::initializer_list<const char*> args)
-    {
-        std::vector<char*> argv;
-        for (const char* arg : args)
-            argv.push_back(const_cast<char*>(arg));
-        argv.push_back(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            for (int fd = 3; fd < 256; ++fd)
-                ::close(fd);
-            if (!FDisplay.isEmpty())
-                ::setenv("DISPLAY", FDisplay.constData(), 1);
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
-        return pid;
-    }
-
-    static void Stop(pid_t& pid)
-    {
-        if (pid <= 0)
-            return;
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
+    static void Stop(pid_t& pid) { TDesktopHost::Stop(pid); }
 
     TDesktopHost FDesktop;
     pid_t FTray = -1;

@@ -12,9 +12,30 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+pid_t TDesktopHost::Spawn(std::vector<std::string> args, int keepFd)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        for (int other = 3; other < 256; ++other) {
+            if (other != keepFd)
+                ::close(other);
+        }
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
 
-void Stop(pid_t& pid)
+void TDesktopHost::Stop(pid_t& pid)
 {
     if (pid <= 0)
         return;
@@ -22,8 +43,6 @@ void Stop(pid_t& pid)
     ::waitpid(pid, nullptr, 0);
     pid = -1;
 }
-
-} // namespace
 
 TDesktopHost::~TDesktopHost()
 {
@@ -47,24 +66,7 @@ QByteArray TDesktopHost::StartAndRead(std::initializer_list<const char*> args, p
             text.replace(at, 4, fd);
         expanded.push_back(text);
     }
-    pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        for (int other = 3; other < 256; ++other) {
-            if (other != fds[1])
-                ::close(other);
-        }
-        std::vector<char*> argv;
-        for (std::string& arg : expanded)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
+    pid = Spawn(std::move(expanded), fds[1]);
     ::close(fds[1]);
     QByteArray line;
     pollfd wait{fds[0], POLLIN, 0};

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // Private desktop pieces for a test program: an X server (Xvfb) and a D-Bus
 // session bus, each started on its own and killed with the program. The
@@ -23,6 +24,11 @@ public:
     bool StartSessionBus();
 
     QByteArray Display() const { return FDisplay; }
+
+    // Another program on the private desktop (it inherits DISPLAY and the bus
+    // address), with no input or output, dying with the test program.
+    static pid_t Spawn(std::vector<std::string> args, int keepFd = -1);
+    static void Stop(pid_t& pid);
     QByteArray BusAddress() const { return FBusAddress; }
     const char* Reason() const { return FReason.constData(); }
 
