@@ -94,12 +94,12 @@ void BM_PressTranslateToResultShown(benchmark::State& state)
     Settings.IniPath = f.Dir.filePath(QStringLiteral("Parlino.ini"));
     Settings.ServiceBaseUrl = f.Server.BaseUrl();
     window.show();
-    ShowTextInPane(*window.E1, SourceText());
-    window.SelectByCode(window.cmbFromLang, QStringLiteral("en"));
-    window.SelectByCode(window.cmbToLang, QStringLiteral("de"));
+    ShowTextInPane(*window.Controls().E1, SourceText());
+    window.SelectByCode(window.Controls().cmbFromLang, QStringLiteral("en"));
+    window.SelectByCode(window.Controls().cmbToLang, QStringLiteral("de"));
     for (auto _ : state) {
-        window.btnTrans->click();
-        while (!window.btnTrans->isEnabled())
+        window.Controls().btnTrans->click();
+        while (!window.Controls().btnTrans->isEnabled())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }

@@ -51,17 +51,17 @@ int main(int argc, char** argv)
     Wait(2000);
     const long shown = RssKib();
 
-    ShowTextInPane(*window.E1, QStringLiteral("Hello world"));
-    window.SelectByCode(window.cmbFromLang, QStringLiteral("en"));
-    window.SelectByCode(window.cmbToLang, QStringLiteral("de"));
+    ShowTextInPane(*window.Controls().E1, QStringLiteral("Hello world"));
+    window.SelectByCode(window.Controls().cmbFromLang, QStringLiteral("en"));
+    window.SelectByCode(window.Controls().cmbToLang, QStringLiteral("de"));
     long afterFirst = -1;
     for (int i = 1; i <= 100; ++i) {
-        window.btnTrans->click();
-        while (!window.btnTrans->isEnabled())
+        window.Controls().btnTrans->click();
+        while (!window.Controls().btnTrans->isEnabled())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (window.E2->toPlainText() != QStringLiteral("Hallo Welt")) {
+        if (window.Controls().E2->toPlainText() != QStringLiteral("Hallo Welt")) {
             std::fprintf(stderr, "window_rss: translation %d failed: %s\n", i,
-                         window.E2->toPlainText().toUtf8().constData());
+                         window.Controls().E2->toPlainText().toUtf8().constData());
             return 1;
         }
         if (i == 1)

@@ -1,7 +1,7 @@
 #include "app/fittext.h"
 
 #include "app/clicklabel.h"
-#include "app/frm_Main.h"
+#include "app/maincontrols.h"
 
 #include <QCheckBox>
 #include <QGlyphRun>
@@ -632,9 +632,9 @@ void FitInPlace(QWidget* control)
 
 } // namespace
 
-void FitMainWindowTexts(TfrmMain& window)
+void FitMainWindowTexts(const TMainControls& ui)
 {
     for (QWidget* control :
-         std::initializer_list<QWidget*>{window.labFrom, window.labTo, window.labHelp, window.btnTrans})
+         std::initializer_list<QWidget*>{ui.labFrom, ui.labTo, ui.labHelp, ui.btnTrans})
         FitInPlace(control);
 }

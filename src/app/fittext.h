@@ -4,7 +4,7 @@
 #include <Qt>
 
 class QWidget;
-class TfrmMain;
+struct TMainControls;
 
 // The forms keep the places and sizes they were designed with, which were
 // measured for a smaller font than the fonts that draw the 69 interface
@@ -35,4 +35,4 @@ void KeepDesignGeometry(QWidget* control);
 // left, each from its designed height, centred on it. Run after the texts
 // are set and before the language row is arranged, which moves what follows
 // the labels.
-void FitMainWindowTexts(TfrmMain& window);
+void FitMainWindowTexts(const TMainControls& ui);

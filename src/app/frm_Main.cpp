@@ -56,15 +56,15 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
     resize(DesignClientSize());
     setMinimumSize(MinOuterSize - FrameAllowance);
     FClipboard = std::make_unique<TClipboardExchange>(MakeSystemClipboard());
-    FLanguage = std::make_unique<TWindowLanguage>(*this);
+    FLanguage = std::make_unique<TWindowLanguage>(*this, FUi);
     FRun = std::make_unique<TTranslationRun>(this, *FHttp);
-    CoolTrayIcon1 = new TTrayIcon(pmHelp, this);
-    FTray = std::make_unique<TWindowTray>(*this, *CoolTrayIcon1);
-    connect(CoolTrayIcon1, &TTrayIcon::Click, this, &TfrmMain::CoolTrayIcon1Click);
-    connect(CoolTrayIcon1, &TTrayIcon::DblClick, this, &TfrmMain::CoolTrayIcon1DblClick);
+    FUi.CoolTrayIcon1 = new TTrayIcon(FUi.pmHelp, this);
+    FTray = std::make_unique<TWindowTray>(*this, *FUi.CoolTrayIcon1);
+    connect(FUi.CoolTrayIcon1, &TTrayIcon::Click, this, &TfrmMain::CoolTrayIcon1Click);
+    connect(FUi.CoolTrayIcon1, &TTrayIcon::DblClick, this, &TfrmMain::CoolTrayIcon1DblClick);
     // A tray that goes away must not take the hidden window with it.
-    connect(CoolTrayIcon1, &TTrayIcon::Lost, this, &TfrmMain::RestoreFromTray);
-    CoolTrayIcon1->Show();
+    connect(FUi.CoolTrayIcon1, &TTrayIcon::Lost, this, &TfrmMain::RestoreFromTray);
+    FUi.CoolTrayIcon1->Show();
     FormCreate();
     // After FormCreate, which therefore runs once on every path.
     CoolTrayIcon1Startup(FShowMainForm);
@@ -85,7 +85,7 @@ void TfrmMain::FormCreate()
     QGuiApplication::setApplicationDisplayName(ProductName);
     setWindowTitle(ProductName);
     setWindowIcon(ArtIcon(QStringLiteral("globe")));
-    BarPanel0->setText(CopyrightLine);
+    FUi.BarPanel0->setText(CopyrightLine);
     // The start-up code (or a test) normally decides the path before the
     // window is built.
     if (Settings.IniPath.isEmpty())
@@ -97,13 +97,13 @@ void TfrmMain::FormCreate()
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, [this] {
-            if (btnTrans->isEnabled())
-                btnTrans->click();
+            if (!Translating())
+                btnTransClick();
         });
     }
-    btnTrans->setToolTip(QStringLiteral("Translate (Ctrl+Enter)"));
-    FKeys = std::make_unique<TWindowKeys>(*this);
-    btnTrans->setFocus();
+    FUi.btnTrans->setToolTip(QStringLiteral("Translate (Ctrl+Enter)"));
+    FKeys = std::make_unique<TWindowKeys>(*this, FUi);
+    FUi.btnTrans->setFocus();
 }
 
 void TfrmMain::ReloadSettings()
@@ -121,8 +121,8 @@ void TfrmMain::ReloadSettings()
 
 void TfrmMain::ApplyPaneFont(std::int32_t fontSize)
 {
-    SetPaneFont(*E1, fontSize);
-    SetPaneFont(*E2, fontSize);
+    SetPaneFont(*FUi.E1, fontSize);
+    SetPaneFont(*FUi.E2, fontSize);
 }
 
 void TfrmMain::ApplyProxy()
@@ -150,7 +150,10 @@ void TfrmMain::FormShow()
                 failure = std::current_exception();
         }
     };
-    step([this] { ReloadSettings(); });
+    // Read while the window was built, for the first show.
+    const std::optional<TSettingsRead> read = std::exchange(FSettingsRead, std::nullopt);
+    if (!read || read->Path != Settings.IniPath || read->Stamp != FileStamp(Settings.IniPath))
+        step([this] { ReloadSettings(); });
     step([this] { ApplyInterfaceLanguage(); });
     step([this] { ApplyProxy(); });
     if (failure)
@@ -168,7 +171,7 @@ void TfrmMain::FormActivate()
     QTimer::singleShot(0, this, Reported([this] {
                            FActivatePending = false;
                            if (Settings.AutoPaste)
-                               FClipboard->AutoPaste(*E1);
+                               FClipboard->AutoPaste(*FUi.E1);
                        }));
 }
 
@@ -190,9 +193,9 @@ QSize TfrmMain::OuterSize() const
 
 void TfrmMain::FormResize()
 {
-    const int half = HalfHeight(height(), pnlTop->height(), pnlBottom->height(), Bar->height());
-    pnlFrom->resize(pnlFrom->width(), half);
-    pnlTo->resize(pnlTo->width(), half);
+    const int half = HalfHeight(height(), FUi.pnlTop->height(), FUi.pnlBottom->height(), FUi.Bar->height());
+    FUi.pnlFrom->resize(FUi.pnlFrom->width(), half);
+    FUi.pnlTo->resize(FUi.pnlTo->width(), half);
     FClientLayout->Realign();
 }
 
@@ -213,11 +216,20 @@ void TfrmMain::RestoreFromTray()
 
 void TfrmMain::CoolTrayIcon1Startup(bool& ShowMainForm)
 {
-    Settings.Minimize = MinimizeAfterStartup(Settings.IniPath);
+    // The whole file is read here once; the first show uses what was read.
+    // A file that cannot be read leaves the window to show, and its own
+    // reading then reports the fault.
+    try {
+        const TSettingsRead read{Settings.IniPath, FileStamp(Settings.IniPath)};
+        ReloadSettings();
+        FSettingsRead = read;
+    } catch (const std::exception&) {
+        Settings.Minimize = false;
+    }
     // Without a tray a hidden window could never be reached again.
     ShowMainForm = !Settings.Minimize || !FTray->CanHide();
     if (ShowMainForm) {
-        E1->setFocus();
+        FUi.E1->setFocus();
         return;
     }
     // The steps of a show, done now for the hidden window; the program starts
@@ -242,20 +254,20 @@ void TfrmMain::CoolTrayIcon1DblClick()
 
 TPaneEdit* TfrmMain::Pane(int number) const
 {
-    return number == ResultPane ? E2 : E1;
+    return number == ResultPane ? FUi.E2 : FUi.E1;
 }
 
 void TfrmMain::ShowResultMessage(const QString& text)
 {
-    ::ShowResultMessage(*E2, text);
+    ::ShowResultMessage(*FUi.E2, text);
 }
 
 void TfrmMain::E1ContextPopup(TPaneEdit* pane, const QPoint& pos)
 {
     // Stored at every opening, so a command acts on the pane the menu was last
     // opened on even when an earlier opening ended without a choice.
-    pmTrans->setProperty("Tag", pane->PaneNumber());
-    pmTrans->popup(pane->viewport()->mapToGlobal(pos));
+    FUi.pmTrans->setProperty("Tag", pane->PaneNumber());
+    FUi.pmTrans->popup(pane->viewport()->mapToGlobal(pos));
 }
 
 void TfrmMain::btnClearClick(QObject* sender)
@@ -265,22 +277,22 @@ void TfrmMain::btnClearClick(QObject* sender)
 
 void TfrmMain::Clear1Click()
 {
-    ClearPane(*Pane(pmTrans->property("Tag").toInt()));
+    ClearPane(*Pane(FUi.pmTrans->property("Tag").toInt()));
 }
 
 void TfrmMain::Cut1Click()
 {
-    FClipboard->Cut(*Pane(pmTrans->property("Tag").toInt()));
+    FClipboard->Cut(*Pane(FUi.pmTrans->property("Tag").toInt()));
 }
 
 void TfrmMain::Copy1Click()
 {
-    FClipboard->Copy(*Pane(pmTrans->property("Tag").toInt()));
+    FClipboard->Copy(*Pane(FUi.pmTrans->property("Tag").toInt()));
 }
 
 void TfrmMain::Paste1Click()
 {
-    TPaneEdit* pane = Pane(pmTrans->property("Tag").toInt());
+    TPaneEdit* pane = Pane(FUi.pmTrans->property("Tag").toInt());
     FClipboard->Paste(*pane, pane->PaneNumber());
 }
 
@@ -296,15 +308,15 @@ void TfrmMain::SetClipboard(std::unique_ptr<IClipboard> clipboard)
 
 void TfrmMain::btnTransClick()
 {
-    StartTranslation();
+    StartTranslation(SourcePaneText());
 }
 
 void TfrmMain::btnSwapClick()
 {
-    const QString source = PaneText(*E1);
-    const QString result = PaneText(*E2);
-    ShowTextInPane(*E2, source);
-    ShowTextInPane(*E1, result);
+    const QString source = PaneText(*FUi.E1);
+    const QString result = PaneText(*FUi.E2);
+    ShowTextInPane(*FUi.E2, source);
+    ShowTextInPane(*FUi.E1, result);
     FLanguage->Swap();
 }
 
@@ -329,28 +341,36 @@ void TfrmMain::ArrangeLanguageRow()
     FLanguage->ArrangeLanguageRow();
 }
 
-void TfrmMain::StartTranslation()
+QString TfrmMain::SourcePaneText() const
+{
+    QString text = SelectedPaneText(*FUi.E1);
+    if (text.isEmpty())
+        text = PaneText(*FUi.E1);
+    return text;
+}
+
+void TfrmMain::StartTranslation(const QString& text)
 {
     // What the status bar said of the last translation is old news now.
-    Bar->clearMessage();
+    FUi.Bar->clearMessage();
     if (!FLanguage->CompletePair()) {
         ShowResultMessage(QStringLiteral("Please choose the language to translate into."));
-        cmbToLang->setFocus();
+        FUi.cmbToLang->setFocus();
         return;
     }
     FLanguage->RememberPair();
 
-    FSourceText = SelectedPaneText(*E1);
-    if (FSourceText.isEmpty())
-        FSourceText = PaneText(*E1);
+    FSourceText = text;
     if (FSourceText.isEmpty())
         return;
 
-    SetPaneLanguage(*E2, Settings.ToLang);
+    SetPaneLanguage(*FUi.E2, Settings.ToLang);
     ShowResultMessage(UiStrings[InterfaceTextId::Pleasewait]);
     FHttp->PrepareRequestHeaders();
     FBusy->Start(QStringLiteral("fountain"));
-    btnTrans->setEnabled(false);
+    FUi.btnTrans->setEnabled(false);
+    // A swap now would carry the "please wait" text into the source pane.
+    FUi.btnSwap->setEnabled(false);
     FRun->Start(FSourceText, Settings.FromLang, Settings.ToLang, Settings.ServiceBaseUrl,
                 Settings.OfflineFallback, FProxyProblem);
 }
@@ -360,11 +380,12 @@ void TfrmMain::TranslateFromOutside(const QString& text)
     RestoreFromTray();
     if (text.isEmpty())
         return;
-    ShowTextInPane(*E1, text);
-    E1->setFocus();
-    // A running job keeps the button disabled: the text waits in the pane.
-    if (btnTrans->isEnabled())
-        btnTrans->click();
+    ShowTextInPane(*FUi.E1, text);
+    FUi.E1->setFocus();
+    if (Translating())
+        FWaitingText = text;
+    else
+        StartTranslation(text);
 }
 
 bool TfrmMain::Translating() const
@@ -374,7 +395,8 @@ bool TfrmMain::Translating() const
 
 void TfrmMain::EndJobOnWindow()
 {
-    btnTrans->setEnabled(true);
+    FUi.btnTrans->setEnabled(true);
+    FUi.btnSwap->setEnabled(true);
     FBusy->Stop();
 }
 
@@ -382,7 +404,7 @@ TParseResult TfrmMain::TakeResult(const TJobEvent& event)
 {
     const TJobOutcome outcome = FRun->Read(event);
     if (!outcome.Notice.isEmpty())
-        Bar->showMessage(outcome.Notice);
+        FUi.Bar->showMessage(outcome.Notice);
     return outcome.Result;
 }
 
@@ -396,10 +418,10 @@ void TfrmMain::WMTranslateDone(const TJobEvent& event)
         if (!result.Error.isEmpty())
             ShowResultMessage(result.Error);
         else
-            ShowTextInPane(*E2, result.Translation);
+            ShowTextInPane(*FUi.E2, result.Translation);
     }
     AutoCopyResult(result.Translation);
-    E2->setFocus();
+    FUi.E2->setFocus();
 }
 
 void TfrmMain::WMTranslateFailed(const TJobEvent& event)
@@ -408,7 +430,7 @@ void TfrmMain::WMTranslateFailed(const TJobEvent& event)
         const auto end = qScopeGuard([this] { EndJobOnWindow(); });
         ShowResultMessage(TakeResult(event).Error);
     }
-    E2->setFocus();
+    FUi.E2->setFocus();
 }
 
 void TfrmMain::AutoCopyResult(const QString& translation)
@@ -419,7 +441,7 @@ void TfrmMain::AutoCopyResult(const QString& translation)
 
 void TfrmMain::btnOpenClick()
 {
-    OpenCommand(*E1, this);
+    OpenCommand(*FUi.E1, this);
 }
 
 void TfrmMain::btnSaveClick(QObject* sender)
@@ -441,13 +463,13 @@ void TfrmMain::btnPasteClick(QObject* sender)
 void TfrmMain::btnPrintClick()
 {
     // Always the result pane, even when it is empty and the source is not.
-    PrintOnDefaultPrinter(*E2);
+    PrintOnDefaultPrinter(*FUi.E2);
 }
 
 void TfrmMain::labHelpClick(QWidget* sender)
 {
     // The tray menu's Open and Close make no sense below the Help link.
-    const QList<QAction*> trayOnly{miOpen, N5, N4, miClose};
+    const QList<QAction*> trayOnly{FUi.miOpen, FUi.N5, FUi.N4, FUi.miClose};
     for (QAction* action : trayOnly)
         action->setVisible(false);
     // Back for the tray menu also when the menu fails to open.
@@ -457,13 +479,13 @@ void TfrmMain::labHelpClick(QWidget* sender)
     });
     const QPoint below = sender->mapToGlobal(QPoint(0, sender->height() + 4));
     // Right-aligned: the menu's top right corner lies at the point.
-    pmHelp->exec(below - QPoint(pmHelp->sizeHint().width(), 0));
+    FUi.pmHelp->exec(below - QPoint(FUi.pmHelp->sizeHint().width(), 0));
 }
 
 void TfrmMain::miOpenClick()
 {
     RestoreFromTray();
-    E1->setFocus();
+    FUi.E1->setFocus();
 }
 
 void TfrmMain::miOptionsClick()
@@ -516,6 +538,14 @@ void TfrmMain::miCloseClick()
 bool TfrmMain::event(QEvent* event)
 {
     // Reported here: an error must not unwind through Qt's event delivery.
+    if ((event->type() == WM_TRANSLATE_DONE || event->type() == WM_TRANSLATE_FAILED) && FWaitingText) {
+        // The source pane holds newer text than this outcome belongs to.
+        Reported([this] {
+            EndJobOnWindow();
+            StartTranslation(*std::exchange(FWaitingText, std::nullopt));
+        })();
+        return true;
+    }
     if (event->type() == WM_TRANSLATE_DONE) {
         Reported([this, event] { WMTranslateDone(*static_cast<TJobEvent*>(event)); })();
         return true;

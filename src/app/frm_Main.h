@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app/frm_Root.h"
+#include "app/maincontrols.h"
+#include "platform/filestamp.h"
 #include "translate/httpclient.h"
 #include "translate/parse.h"
 
 #include <QSize>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -28,6 +31,13 @@ class TClickLabel;
 class TClipboardExchange;
 class TPaneEdit;
 class TTrayIcon;
+
+// The settings file of a reading: its path and its version then.
+struct TSettingsRead
+{
+    QString Path;
+    std::optional<TFileStamp> Stamp;
+};
 
 // The program's main window: banner, source half, result half, the Translate
 // strip and the status bar. Every control is a child whose object name is
@@ -89,8 +99,10 @@ public:
     void ArrangeLanguageRow();
 
     // Text from outside the window (a global shortcut, another program):
-    // the window comes forward, the text goes into the source pane and is
-    // translated as the Translate button would. An empty text only shows the
+    // the window comes forward, the text goes into the source pane (one undo
+    // step) and is translated. While a job runs, the text waits for it to
+    // end; the newest waiting text wins and the running job's outcome, which
+    // belongs to another text, is not shown. An empty text only shows the
     // window.
     void TranslateFromOutside(const QString& text);
 
@@ -99,71 +111,9 @@ public:
     // The source text of the job being started, and afterwards of the last one.
     const QString& SourceText() const { return FSourceText; }
 
-    QWidget* pnlTop = nullptr;
-    QLabel* TntImage1 = nullptr;
-    TClickLabel* imgHelp = nullptr;
-    TClickLabel* labHelp = nullptr;
-    QFrame* TntBevel1 = nullptr;
-
-    QWidget* pnlFrom = nullptr;
-    QWidget* Panel6 = nullptr;
-    QLabel* labFrom = nullptr;
-    QComboBox* cmbFromLang = nullptr;
-    QWidget* pnl2 = nullptr;
-    QWidget* pnl5 = nullptr;
-    QToolButton* btnOpen = nullptr;
-    QToolButton* btnClear = nullptr;
-    QToolButton* btnSave = nullptr;
-    QToolButton* btnCopy = nullptr;
-    QToolButton* btnPaste = nullptr;
-    TPaneEdit* E1 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QWidget* pnl3 = nullptr;
-
-    QWidget* pnlTo = nullptr;
-    QWidget* Panel5 = nullptr;
-    QLabel* labTo = nullptr;
-    QComboBox* cmbToLang = nullptr;
-    QToolButton* btnSwap = nullptr;
-    QLabel* ImgLoad = nullptr;
-    QWidget* pnl1 = nullptr;
-    QWidget* Panel9 = nullptr;
-    QToolButton* btnClear2 = nullptr;
-    QToolButton* btnSave2 = nullptr;
-    QToolButton* btnCopy2 = nullptr;
-    QToolButton* btnPaste2 = nullptr;
-    QToolButton* btnPrint = nullptr;
-    QWidget* Panel2 = nullptr;
-    TPaneEdit* E2 = nullptr;
-    QWidget* pnl4 = nullptr;
-
-    QWidget* pnlBottom = nullptr;
-    QPushButton* btnTrans = nullptr;
-    QStatusBar* Bar = nullptr;
-    QLabel* BarPanel0 = nullptr;
-
-    QMenu* pmHelp = nullptr;
-    QAction* miOpen = nullptr;
-    QAction* N5 = nullptr;
-    QAction* miOptions = nullptr;
-    QAction* N3 = nullptr;
-    QAction* miWebSite = nullptr;
-    QAction* miContactUs = nullptr;
-    QAction* N1 = nullptr;
-    QAction* miAbout = nullptr;
-    QAction* N4 = nullptr;
-    QAction* miClose = nullptr;
-
-    QMenu* pmTrans = nullptr;
-    QAction* Cut1 = nullptr;
-    QAction* Copy1 = nullptr;
-    QAction* Paste1 = nullptr;
-    QAction* N6 = nullptr;
-    QAction* Clear1 = nullptr;
-
-    // The notification-area icon; while no tray shows it, a close request
-    // ends the program.
-    TTrayIcon* CoolTrayIcon1 = nullptr;
+    // The controls, for tests; the window's helpers are handed what they use.
+    TMainControls& Controls() { return FUi; }
+    const TMainControls& Controls() const { return FUi; }
 
 signals:
     // After each FormShow.
@@ -205,8 +155,12 @@ private:
     void CoolTrayIcon1Click();
     void CoolTrayIcon1DblClick();
 
-    // The translation job.
-    void StartTranslation();
+    // The one way a translation starts: the button, Ctrl+Enter and text from
+    // outside all come here with the text to translate.
+    void StartTranslation(const QString& text);
+    // What the Translate button translates: the source pane's selection, or
+    // else its whole text.
+    QString SourcePaneText() const;
     // The Translate button back and the animation stopped, after any outcome.
     void EndJobOnWindow();
     // The outcome the event carries; the status bar says how it came about.
@@ -236,6 +190,7 @@ private:
     void miAboutClick();
     void miCloseClick();
 
+    TMainControls FUi;
     std::unique_ptr<IHttpClient> FHttp;
     TAlignLayout* FClientLayout = nullptr;
     std::unique_ptr<TBusyAnimation> FBusy;
@@ -248,6 +203,12 @@ private:
     // Why the configured proxy is not in use (a port that is no port).
     QString FProxyProblem;
     QString FSourceText;
+    // Text from outside that came while a job ran; it is translated when
+    // that job ends.
+    std::optional<QString> FWaitingText;
+    // The settings file as it was when the window read it while being
+    // built: the first show reads it again only if it has changed since.
+    std::optional<TSettingsRead> FSettingsRead;
     bool FCloseToTray = false;
     bool FShuttingDown = false;
     std::unique_ptr<TClipboardExchange> FClipboard;

@@ -91,138 +91,138 @@ void TfrmMain::BuildControls()
         client.height() - TopHeight - RuleHeight - DesignFromHeight - BottomHeight - BarHeight;
 
     // Banner strip.
-    pnlTop = MakePanel(this, "pnlTop", {width, TopHeight});
-    TntImage1 = Named(new QLabel(pnlTop), "TntImage1");
-    TntImage1->setPixmap(ArtPixmap(QStringLiteral("banner"), {260, 60}, devicePixelRatio()));
-    LayoutOf(pnlTop)->AddPlaced(TntImage1, {0, 0, 260, 60});
-    imgHelp = Named(new TClickLabel(pnlTop), "imgHelp");
-    imgHelp->setPixmap(ArtPixmap(QStringLiteral("help"), {16, 16}, devicePixelRatio()));
-    LayoutOf(pnlTop)->AddPlaced(imgHelp, {653, 23, 16, 16}, TAlignLayout::akTop | TAlignLayout::akRight);
-    labHelp = Named(new TClickLabel(pnlTop), "labHelp");
-    labHelp->setText(QStringLiteral("Help"));
-    labHelp->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
-    LayoutOf(pnlTop)->AddPlaced(labHelp, {672, 23, 24, 14}, TAlignLayout::akTop | TAlignLayout::akRight);
-    KeepDesignGeometry(labHelp);
+    FUi.pnlTop = MakePanel(this, "pnlTop", {width, TopHeight});
+    FUi.TntImage1 = Named(new QLabel(FUi.pnlTop), "TntImage1");
+    FUi.TntImage1->setPixmap(ArtPixmap(QStringLiteral("banner"), {260, 60}, devicePixelRatio()));
+    LayoutOf(FUi.pnlTop)->AddPlaced(FUi.TntImage1, {0, 0, 260, 60});
+    FUi.imgHelp = Named(new TClickLabel(FUi.pnlTop), "imgHelp");
+    FUi.imgHelp->setPixmap(ArtPixmap(QStringLiteral("help"), {16, 16}, devicePixelRatio()));
+    LayoutOf(FUi.pnlTop)->AddPlaced(FUi.imgHelp, {653, 23, 16, 16}, TAlignLayout::akTop | TAlignLayout::akRight);
+    FUi.labHelp = Named(new TClickLabel(FUi.pnlTop), "labHelp");
+    FUi.labHelp->setText(QStringLiteral("Help"));
+    FUi.labHelp->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
+    LayoutOf(FUi.pnlTop)->AddPlaced(FUi.labHelp, {672, 23, 24, 14}, TAlignLayout::akTop | TAlignLayout::akRight);
+    KeepDesignGeometry(FUi.labHelp);
 
-    TntBevel1 = Named(new QFrame(this), "TntBevel1");
-    TntBevel1->setFrameShape(QFrame::HLine);
-    TntBevel1->setFrameShadow(QFrame::Sunken);
+    FUi.TntBevel1 = Named(new QFrame(this), "TntBevel1");
+    FUi.TntBevel1->setFrameShape(QFrame::HLine);
+    FUi.TntBevel1->setFrameShadow(QFrame::Sunken);
 
     // Source half.
-    pnlFrom = MakePanel(this, "pnlFrom", {width, DesignFromHeight});
-    Panel6 = MakePanel(pnlFrom, "Panel6", {width, HalfHeaderHeight});
-    labFrom = MakeBoldLabel(Panel6, "labFrom", QStringLiteral("Translate from :"));
-    LayoutOf(Panel6)->AddPlaced(labFrom, {15, 12, 97, 14});
-    KeepDesignGeometry(labFrom);
-    cmbFromLang = Named(new TLanguageSelector(Panel6), "cmbFromLang");
-    LayoutOf(Panel6)->AddPlaced(cmbFromLang, {121, 9, 192, 22});
-    pnl5 = MakePanel(Panel6, "pnl5", {23, HalfHeaderHeight});
-    pnl2 = MakePanel(Panel6, "pnl2", {160, HalfHeaderHeight});
-    LayoutOf(Panel6)->AddAligned(pnl5, TAlign::Right, 23);
-    LayoutOf(Panel6)->AddAligned(pnl2, TAlign::Right, 160);
-    btnOpen =
-        AddToolButton(pnl2, "btnOpen", {14, 8}, QStringLiteral("Open"), QStringLiteral("open"), SourcePane);
-    btnClear = AddToolButton(pnl2, "btnClear", {43, 8}, QStringLiteral("Clear"), QStringLiteral("clear"),
+    FUi.pnlFrom = MakePanel(this, "pnlFrom", {width, DesignFromHeight});
+    FUi.Panel6 = MakePanel(FUi.pnlFrom, "Panel6", {width, HalfHeaderHeight});
+    FUi.labFrom = MakeBoldLabel(FUi.Panel6, "labFrom", QStringLiteral("Translate from :"));
+    LayoutOf(FUi.Panel6)->AddPlaced(FUi.labFrom, {15, 12, 97, 14});
+    KeepDesignGeometry(FUi.labFrom);
+    FUi.cmbFromLang = Named(new TLanguageSelector(FUi.Panel6), "cmbFromLang");
+    LayoutOf(FUi.Panel6)->AddPlaced(FUi.cmbFromLang, {121, 9, 192, 22});
+    FUi.pnl5 = MakePanel(FUi.Panel6, "pnl5", {23, HalfHeaderHeight});
+    FUi.pnl2 = MakePanel(FUi.Panel6, "pnl2", {160, HalfHeaderHeight});
+    LayoutOf(FUi.Panel6)->AddAligned(FUi.pnl5, TAlign::Right, 23);
+    LayoutOf(FUi.Panel6)->AddAligned(FUi.pnl2, TAlign::Right, 160);
+    FUi.btnOpen =
+        AddToolButton(FUi.pnl2, "btnOpen", {14, 8}, QStringLiteral("Open"), QStringLiteral("open"), SourcePane);
+    FUi.btnClear = AddToolButton(FUi.pnl2, "btnClear", {43, 8}, QStringLiteral("Clear"), QStringLiteral("clear"),
                              SourcePane);
-    btnSave =
-        AddToolButton(pnl2, "btnSave", {73, 8}, QStringLiteral("Save"), QStringLiteral("save"), SourcePane);
-    btnCopy = AddToolButton(pnl2, "btnCopy", {103, 8}, QStringLiteral("Copy To Clipboard"),
+    FUi.btnSave =
+        AddToolButton(FUi.pnl2, "btnSave", {73, 8}, QStringLiteral("Save"), QStringLiteral("save"), SourcePane);
+    FUi.btnCopy = AddToolButton(FUi.pnl2, "btnCopy", {103, 8}, QStringLiteral("Copy To Clipboard"),
                             QStringLiteral("copy"), SourcePane);
-    btnPaste = AddToolButton(pnl2, "btnPaste", {133, 8}, QStringLiteral("Paste From Clipboard"),
+    FUi.btnPaste = AddToolButton(FUi.pnl2, "btnPaste", {133, 8}, QStringLiteral("Paste From Clipboard"),
                              QStringLiteral("paste"), SourcePane);
 
-    E1 = Named(new TPaneEdit(SourcePane, false, pnlFrom), "E1");
-    Panel1 = MakePanel(pnlFrom, "Panel1", {5, DesignFromHeight - HalfHeaderHeight});
-    pnl3 = MakePanel(pnlFrom, "pnl3", {5, DesignFromHeight - HalfHeaderHeight});
-    LayoutOf(pnlFrom)->AddAligned(Panel6, TAlign::Top, HalfHeaderHeight);
-    LayoutOf(pnlFrom)->AddAligned(Panel1, TAlign::Right, 5);
-    LayoutOf(pnlFrom)->AddAligned(pnl3, TAlign::Left, 5);
-    LayoutOf(pnlFrom)->AddAligned(E1, TAlign::Fill, 0);
+    FUi.E1 = Named(new TPaneEdit(SourcePane, false, FUi.pnlFrom), "E1");
+    FUi.Panel1 = MakePanel(FUi.pnlFrom, "Panel1", {5, DesignFromHeight - HalfHeaderHeight});
+    FUi.pnl3 = MakePanel(FUi.pnlFrom, "pnl3", {5, DesignFromHeight - HalfHeaderHeight});
+    LayoutOf(FUi.pnlFrom)->AddAligned(FUi.Panel6, TAlign::Top, HalfHeaderHeight);
+    LayoutOf(FUi.pnlFrom)->AddAligned(FUi.Panel1, TAlign::Right, 5);
+    LayoutOf(FUi.pnlFrom)->AddAligned(FUi.pnl3, TAlign::Left, 5);
+    LayoutOf(FUi.pnlFrom)->AddAligned(FUi.E1, TAlign::Fill, 0);
 
     // Result half.
-    pnlTo = MakePanel(this, "pnlTo", {width, toHeight});
-    Panel5 = MakePanel(pnlTo, "Panel5", {width, HalfHeaderHeight});
-    labTo = MakeBoldLabel(Panel5, "labTo", QStringLiteral("Translate into :"));
-    LayoutOf(Panel5)->AddPlaced(labTo, {15, 13, 93, 14});
-    KeepDesignGeometry(labTo);
-    cmbToLang = Named(new TLanguageSelector(Panel5), "cmbToLang");
-    LayoutOf(Panel5)->AddPlaced(cmbToLang, {121, 9, 192, 22});
-    btnSwap = Named(new QToolButton(Panel5), "btnSwap");
-    btnSwap->setAutoRaise(true);
-    btnSwap->setFocusPolicy(Qt::NoFocus);
-    btnSwap->setToolTip(QStringLiteral("Swap"));
-    btnSwap->setIcon(ArtIcon(QStringLiteral("swap")));
-    btnSwap->setIconSize({32, 32});
-    LayoutOf(Panel5)->AddPlaced(btnSwap, {320, 3, 33, 33}, TAlignLayout::akLeft | TAlignLayout::akBottom);
-    ImgLoad = Named(new QLabel(Panel5), "ImgLoad");
-    ImgLoad->setAlignment(Qt::AlignCenter);
-    FBusy = std::make_unique<TBusyAnimation>(ImgLoad);
-    LayoutOf(Panel5)->AddPlaced(ImgLoad, {365, 14, 16, 13});
-    Panel9 = MakePanel(Panel5, "Panel9", {23, HalfHeaderHeight});
-    pnl1 = MakePanel(Panel5, "pnl1", {160, HalfHeaderHeight});
-    LayoutOf(Panel5)->AddAligned(Panel9, TAlign::Right, 23);
-    LayoutOf(Panel5)->AddAligned(pnl1, TAlign::Right, 160);
-    btnClear2 = AddToolButton(pnl1, "btnClear2", {14, 9}, QStringLiteral("Clear"), QStringLiteral("clear"),
+    FUi.pnlTo = MakePanel(this, "pnlTo", {width, toHeight});
+    FUi.Panel5 = MakePanel(FUi.pnlTo, "Panel5", {width, HalfHeaderHeight});
+    FUi.labTo = MakeBoldLabel(FUi.Panel5, "labTo", QStringLiteral("Translate into :"));
+    LayoutOf(FUi.Panel5)->AddPlaced(FUi.labTo, {15, 13, 93, 14});
+    KeepDesignGeometry(FUi.labTo);
+    FUi.cmbToLang = Named(new TLanguageSelector(FUi.Panel5), "cmbToLang");
+    LayoutOf(FUi.Panel5)->AddPlaced(FUi.cmbToLang, {121, 9, 192, 22});
+    FUi.btnSwap = Named(new QToolButton(FUi.Panel5), "btnSwap");
+    FUi.btnSwap->setAutoRaise(true);
+    FUi.btnSwap->setFocusPolicy(Qt::NoFocus);
+    FUi.btnSwap->setToolTip(QStringLiteral("Swap"));
+    FUi.btnSwap->setIcon(ArtIcon(QStringLiteral("swap")));
+    FUi.btnSwap->setIconSize({32, 32});
+    LayoutOf(FUi.Panel5)->AddPlaced(FUi.btnSwap, {320, 3, 33, 33}, TAlignLayout::akLeft | TAlignLayout::akBottom);
+    FUi.ImgLoad = Named(new QLabel(FUi.Panel5), "ImgLoad");
+    FUi.ImgLoad->setAlignment(Qt::AlignCenter);
+    FBusy = std::make_unique<TBusyAnimation>(FUi.ImgLoad);
+    LayoutOf(FUi.Panel5)->AddPlaced(FUi.ImgLoad, {365, 14, 16, 13});
+    FUi.Panel9 = MakePanel(FUi.Panel5, "Panel9", {23, HalfHeaderHeight});
+    FUi.pnl1 = MakePanel(FUi.Panel5, "pnl1", {160, HalfHeaderHeight});
+    LayoutOf(FUi.Panel5)->AddAligned(FUi.Panel9, TAlign::Right, 23);
+    LayoutOf(FUi.Panel5)->AddAligned(FUi.pnl1, TAlign::Right, 160);
+    FUi.btnClear2 = AddToolButton(FUi.pnl1, "btnClear2", {14, 9}, QStringLiteral("Clear"), QStringLiteral("clear"),
                               ResultPane);
-    btnSave2 =
-        AddToolButton(pnl1, "btnSave2", {43, 9}, QStringLiteral("Save"), QStringLiteral("save"), ResultPane);
-    btnCopy2 = AddToolButton(pnl1, "btnCopy2", {73, 9}, QStringLiteral("Copy To Clipboard"),
+    FUi.btnSave2 =
+        AddToolButton(FUi.pnl1, "btnSave2", {43, 9}, QStringLiteral("Save"), QStringLiteral("save"), ResultPane);
+    FUi.btnCopy2 = AddToolButton(FUi.pnl1, "btnCopy2", {73, 9}, QStringLiteral("Copy To Clipboard"),
                              QStringLiteral("copy"), ResultPane);
-    btnPaste2 = AddToolButton(pnl1, "btnPaste2", {103, 9}, QStringLiteral("Paste From Clipboard"),
+    FUi.btnPaste2 = AddToolButton(FUi.pnl1, "btnPaste2", {103, 9}, QStringLiteral("Paste From Clipboard"),
                               QStringLiteral("paste"), ResultPane);
-    btnPrint = AddToolButton(pnl1, "btnPrint", {133, 9}, QStringLiteral("Print"), QStringLiteral("print"),
+    FUi.btnPrint = AddToolButton(FUi.pnl1, "btnPrint", {133, 9}, QStringLiteral("Print"), QStringLiteral("print"),
                              ResultPane);
 
-    Panel2 = MakePanel(pnlTo, "Panel2", {5, toHeight - HalfHeaderHeight});
-    E2 = Named(new TPaneEdit(ResultPane, true, pnlTo), "E2");
-    pnl4 = MakePanel(pnlTo, "pnl4", {5, toHeight - HalfHeaderHeight});
-    LayoutOf(pnlTo)->AddAligned(Panel5, TAlign::Top, HalfHeaderHeight);
-    LayoutOf(pnlTo)->AddAligned(Panel2, TAlign::Left, 5);
-    LayoutOf(pnlTo)->AddAligned(pnl4, TAlign::Right, 5);
-    LayoutOf(pnlTo)->AddAligned(E2, TAlign::Fill, 0);
+    FUi.Panel2 = MakePanel(FUi.pnlTo, "Panel2", {5, toHeight - HalfHeaderHeight});
+    FUi.E2 = Named(new TPaneEdit(ResultPane, true, FUi.pnlTo), "E2");
+    FUi.pnl4 = MakePanel(FUi.pnlTo, "pnl4", {5, toHeight - HalfHeaderHeight});
+    LayoutOf(FUi.pnlTo)->AddAligned(FUi.Panel5, TAlign::Top, HalfHeaderHeight);
+    LayoutOf(FUi.pnlTo)->AddAligned(FUi.Panel2, TAlign::Left, 5);
+    LayoutOf(FUi.pnlTo)->AddAligned(FUi.pnl4, TAlign::Right, 5);
+    LayoutOf(FUi.pnlTo)->AddAligned(FUi.E2, TAlign::Fill, 0);
 
     // Translate strip and status bar.
-    pnlBottom = MakePanel(this, "pnlBottom", {width, BottomHeight});
-    btnTrans = Named(new QPushButton(QStringLiteral("Translate"), pnlBottom), "btnTrans");
-    btnTrans->setIcon(ArtIcon(QStringLiteral("globe")));
-    btnTrans->setIconSize({16, 16});
-    LayoutOf(pnlBottom)->AddPlaced(btnTrans, {574, 10, 130, 25}, TAlignLayout::akTop | TAlignLayout::akRight);
-    KeepDesignGeometry(btnTrans);
+    FUi.pnlBottom = MakePanel(this, "pnlBottom", {width, BottomHeight});
+    FUi.btnTrans = Named(new QPushButton(QStringLiteral("Translate"), FUi.pnlBottom), "btnTrans");
+    FUi.btnTrans->setIcon(ArtIcon(QStringLiteral("globe")));
+    FUi.btnTrans->setIconSize({16, 16});
+    LayoutOf(FUi.pnlBottom)->AddPlaced(FUi.btnTrans, {574, 10, 130, 25}, TAlignLayout::akTop | TAlignLayout::akRight);
+    KeepDesignGeometry(FUi.btnTrans);
 
-    Bar = Named(new QStatusBar(this), "Bar");
-    BarPanel0 = Named(new QLabel(Bar), "BarPanel0");
-    Bar->addWidget(BarPanel0, 1);
+    FUi.Bar = Named(new QStatusBar(this), "Bar");
+    FUi.BarPanel0 = Named(new QLabel(FUi.Bar), "BarPanel0");
+    FUi.Bar->addWidget(FUi.BarPanel0, 1);
 
-    FClientLayout->AddAligned(pnlTop, TAlign::Top, TopHeight);
-    FClientLayout->AddAligned(TntBevel1, TAlign::Top, RuleHeight);
-    FClientLayout->AddAligned(pnlFrom, TAlign::Top, DesignFromHeight);
-    FClientLayout->AddAligned(Bar, TAlign::Bottom, BarHeight);
-    FClientLayout->AddAligned(pnlBottom, TAlign::Bottom, BottomHeight);
-    FClientLayout->AddAligned(pnlTo, TAlign::Fill, 0);
+    FClientLayout->AddAligned(FUi.pnlTop, TAlign::Top, TopHeight);
+    FClientLayout->AddAligned(FUi.TntBevel1, TAlign::Top, RuleHeight);
+    FClientLayout->AddAligned(FUi.pnlFrom, TAlign::Top, DesignFromHeight);
+    FClientLayout->AddAligned(FUi.Bar, TAlign::Bottom, BarHeight);
+    FClientLayout->AddAligned(FUi.pnlBottom, TAlign::Bottom, BottomHeight);
+    FClientLayout->AddAligned(FUi.pnlTo, TAlign::Fill, 0);
 
-    for (TPaneEdit* pane : {E1, E2}) {
+    for (TPaneEdit* pane : {FUi.E1, FUi.E2}) {
         connect(pane, &QWidget::customContextMenuRequested, this,
                 [this, pane](const QPoint& pos) { E1ContextPopup(pane, pos); });
     }
-    connect(imgHelp, &TClickLabel::Clicked, this, Reported([this] { labHelpClick(imgHelp); }));
-    connect(labHelp, &TClickLabel::Clicked, this, Reported([this] { labHelpClick(labHelp); }));
-    connect(btnTrans, &QPushButton::clicked, this, Reported([this] { btnTransClick(); }));
-    connect(btnSwap, &QToolButton::clicked, this, Reported([this] { btnSwapClick(); }));
-    connect(btnOpen, &QToolButton::clicked, this, Reported([this] { btnOpenClick(); }));
-    connect(btnPrint, &QToolButton::clicked, this, Reported([this] { btnPrintClick(); }));
-    for (QToolButton* button : {btnClear, btnClear2})
+    connect(FUi.imgHelp, &TClickLabel::Clicked, this, Reported([this] { labHelpClick(FUi.imgHelp); }));
+    connect(FUi.labHelp, &TClickLabel::Clicked, this, Reported([this] { labHelpClick(FUi.labHelp); }));
+    connect(FUi.btnTrans, &QPushButton::clicked, this, Reported([this] { btnTransClick(); }));
+    connect(FUi.btnSwap, &QToolButton::clicked, this, Reported([this] { btnSwapClick(); }));
+    connect(FUi.btnOpen, &QToolButton::clicked, this, Reported([this] { btnOpenClick(); }));
+    connect(FUi.btnPrint, &QToolButton::clicked, this, Reported([this] { btnPrintClick(); }));
+    for (QToolButton* button : {FUi.btnClear, FUi.btnClear2})
         connect(button, &QToolButton::clicked, this, Reported([this, button] { btnClearClick(button); }));
-    for (QToolButton* button : {btnSave, btnSave2})
+    for (QToolButton* button : {FUi.btnSave, FUi.btnSave2})
         connect(button, &QToolButton::clicked, this, Reported([this, button] { btnSaveClick(button); }));
-    for (QToolButton* button : {btnCopy, btnCopy2})
+    for (QToolButton* button : {FUi.btnCopy, FUi.btnCopy2})
         connect(button, &QToolButton::clicked, this, Reported([this, button] { btnCopyClick(button); }));
-    for (QToolButton* button : {btnPaste, btnPaste2})
+    for (QToolButton* button : {FUi.btnPaste, FUi.btnPaste2})
         connect(button, &QToolButton::clicked, this, Reported([this, button] { btnPasteClick(button); }));
 
-    setTabOrder(btnTrans, cmbFromLang);
-    setTabOrder(cmbFromLang, E1);
-    setTabOrder(E1, cmbToLang);
-    setTabOrder(cmbToLang, E2);
+    setTabOrder(FUi.btnTrans, FUi.cmbFromLang);
+    setTabOrder(FUi.cmbFromLang, FUi.E1);
+    setTabOrder(FUi.E1, FUi.cmbToLang);
+    setTabOrder(FUi.cmbToLang, FUi.E2);
 }
 
 QToolButton* TfrmMain::AddToolButton(QWidget* row, const char* name, QPoint pos, const QString& hint,
@@ -241,33 +241,33 @@ QToolButton* TfrmMain::AddToolButton(QWidget* row, const char* name, QPoint pos,
 
 void TfrmMain::BuildMenus()
 {
-    pmHelp = Named(new QMenu(this), "pmHelp");
-    miOpen = AddMenuItem(pmHelp, "miOpen", QStringLiteral("Open"), QStringLiteral("book"));
-    N5 = AddSeparator(pmHelp, "N5");
-    miOptions = AddMenuItem(pmHelp, "miOptions", QStringLiteral("Options"), QStringLiteral("gear"));
-    N3 = AddSeparator(pmHelp, "N3");
-    miWebSite = AddMenuItem(pmHelp, "miWebSite", QStringLiteral("Visit Home"), QStringLiteral("website"));
-    miContactUs = AddMenuItem(pmHelp, "miContactUs", QStringLiteral("Contact Us"), QStringLiteral("mail"));
-    N1 = AddSeparator(pmHelp, "N1");
-    miAbout = AddMenuItem(pmHelp, "miAbout", QStringLiteral("About"), QStringLiteral("about"));
-    N4 = AddSeparator(pmHelp, "N4");
-    miClose = AddMenuItem(pmHelp, "miClose", QStringLiteral("Close"), QStringLiteral("exit"));
-    connect(miOpen, &QAction::triggered, this, Reported([this] { miOpenClick(); }));
-    connect(miOptions, &QAction::triggered, this, Reported([this] { miOptionsClick(); }));
-    connect(miWebSite, &QAction::triggered, this, Reported([this] { miWebSiteClick(); }));
-    connect(miContactUs, &QAction::triggered, this, Reported([this] { miContactUsClick(); }));
-    connect(miAbout, &QAction::triggered, this, Reported([this] { miAboutClick(); }));
-    connect(miClose, &QAction::triggered, this, Reported([this] { miCloseClick(); }));
+    FUi.pmHelp = Named(new QMenu(this), "pmHelp");
+    FUi.miOpen = AddMenuItem(FUi.pmHelp, "miOpen", QStringLiteral("Open"), QStringLiteral("book"));
+    FUi.N5 = AddSeparator(FUi.pmHelp, "N5");
+    FUi.miOptions = AddMenuItem(FUi.pmHelp, "miOptions", QStringLiteral("Options"), QStringLiteral("gear"));
+    FUi.N3 = AddSeparator(FUi.pmHelp, "N3");
+    FUi.miWebSite = AddMenuItem(FUi.pmHelp, "miWebSite", QStringLiteral("Visit Home"), QStringLiteral("website"));
+    FUi.miContactUs = AddMenuItem(FUi.pmHelp, "miContactUs", QStringLiteral("Contact Us"), QStringLiteral("mail"));
+    FUi.N1 = AddSeparator(FUi.pmHelp, "N1");
+    FUi.miAbout = AddMenuItem(FUi.pmHelp, "miAbout", QStringLiteral("About"), QStringLiteral("about"));
+    FUi.N4 = AddSeparator(FUi.pmHelp, "N4");
+    FUi.miClose = AddMenuItem(FUi.pmHelp, "miClose", QStringLiteral("Close"), QStringLiteral("exit"));
+    connect(FUi.miOpen, &QAction::triggered, this, Reported([this] { miOpenClick(); }));
+    connect(FUi.miOptions, &QAction::triggered, this, Reported([this] { miOptionsClick(); }));
+    connect(FUi.miWebSite, &QAction::triggered, this, Reported([this] { miWebSiteClick(); }));
+    connect(FUi.miContactUs, &QAction::triggered, this, Reported([this] { miContactUsClick(); }));
+    connect(FUi.miAbout, &QAction::triggered, this, Reported([this] { miAboutClick(); }));
+    connect(FUi.miClose, &QAction::triggered, this, Reported([this] { miCloseClick(); }));
 
-    pmTrans = Named(new QMenu(this), "pmTrans");
-    pmTrans->setProperty("Tag", SourcePane);
-    Cut1 = AddMenuItem(pmTrans, "Cut1", QStringLiteral("Cut"), QStringLiteral("cut"));
-    Copy1 = AddMenuItem(pmTrans, "Copy1", QStringLiteral("Copy"), QStringLiteral("copy"));
-    Paste1 = AddMenuItem(pmTrans, "Paste1", QStringLiteral("Paste"), QStringLiteral("paste"));
-    N6 = AddSeparator(pmTrans, "N6");
-    Clear1 = AddMenuItem(pmTrans, "Clear1", QStringLiteral("Clear"), QStringLiteral("clear"));
-    connect(Cut1, &QAction::triggered, this, Reported([this] { Cut1Click(); }));
-    connect(Copy1, &QAction::triggered, this, Reported([this] { Copy1Click(); }));
-    connect(Paste1, &QAction::triggered, this, Reported([this] { Paste1Click(); }));
-    connect(Clear1, &QAction::triggered, this, Reported([this] { Clear1Click(); }));
+    FUi.pmTrans = Named(new QMenu(this), "pmTrans");
+    FUi.pmTrans->setProperty("Tag", SourcePane);
+    FUi.Cut1 = AddMenuItem(FUi.pmTrans, "Cut1", QStringLiteral("Cut"), QStringLiteral("cut"));
+    FUi.Copy1 = AddMenuItem(FUi.pmTrans, "Copy1", QStringLiteral("Copy"), QStringLiteral("copy"));
+    FUi.Paste1 = AddMenuItem(FUi.pmTrans, "Paste1", QStringLiteral("Paste"), QStringLiteral("paste"));
+    FUi.N6 = AddSeparator(FUi.pmTrans, "N6");
+    FUi.Clear1 = AddMenuItem(FUi.pmTrans, "Clear1", QStringLiteral("Clear"), QStringLiteral("clear"));
+    connect(FUi.Cut1, &QAction::triggered, this, Reported([this] { Cut1Click(); }));
+    connect(FUi.Copy1, &QAction::triggered, this, Reported([this] { Copy1Click(); }));
+    connect(FUi.Paste1, &QAction::triggered, this, Reported([this] { Paste1Click(); }));
+    connect(FUi.Clear1, &QAction::triggered, this, Reported([this] { Clear1Click(); }));
 }

@@ -207,7 +207,7 @@ void TSelectionTranslator::ReportOnce(const QString& message)
     if (message == FReported)
         return;
     FReported = message;
-    FWindow.Bar->showMessage(message);
+    FWindow.Controls().Bar->showMessage(message);
 }
 
 void TSelectionTranslator::TranslateSelection()
@@ -313,6 +313,6 @@ void TSelectionTranslator::Deliver(const QString& text)
             return;
         }
         FWindow.TranslateFromOutside(QString());
-        FWindow.Bar->showMessage(refusal);
+        FWindow.Controls().Bar->showMessage(refusal);
     })();
 }

@@ -3,14 +3,12 @@
 #include "app/artwork.h"
 #include "app/product.h"
 #include "platform/traypresence.h"
-#include "settings/settings.h"
 
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QMenu>
 #include <QPaintDevice>
 #include <QPainter>
-#include <exception>
 
 namespace {
 
@@ -93,14 +91,4 @@ void TTrayIcon::WatchForLoss(bool on)
         FWatch.start();
     else
         FWatch.stop();
-}
-
-bool MinimizeAfterStartup(const QString& iniPath)
-{
-    try {
-        return ReadParams(iniPath).Minimize;
-    } catch (const std::exception&) {
-        // The window shows, and its own loading of the file reports the fault.
-        return false;
-    }
 }

@@ -39,7 +39,3 @@ signals:
 private:
     QTimer FWatch;
 };
-
-// Whether the settings file asks for a start with the icon only; a file that
-// cannot be read asks for nothing.
-bool MinimizeAfterStartup(const QString& iniPath);

@@ -1,7 +1,7 @@
 #include "app/windowkeys.h"
 
 #include "app/clicklabel.h"
-#include "app/frm_Main.h"
+#include "app/maincontrols.h"
 #include "panes/paneedit.h"
 
 #include <QAction>
@@ -22,7 +22,7 @@ const QString Swap = QStringLiteral("Ctrl+Shift+S");
 const QString Options = QStringLiteral("Ctrl+,");
 const QString Help = QStringLiteral("F1");
 
-QShortcut* AddShortcut(TfrmMain& wnd, const QString& key, auto run)
+QShortcut* AddShortcut(QWidget& wnd, const QString& key, auto run)
 {
     auto* shortcut = new QShortcut(QKeySequence(key, QKeySequence::PortableText), &wnd);
     QObject::connect(shortcut, &QShortcut::activated, &wnd, run);
@@ -97,32 +97,32 @@ QString TWindowKeys::HintWithKey(const QString& hint, const QString& key)
     return hint + QStringLiteral(" (") + shown + QLatin1Char(')');
 }
 
-TWindowKeys::TWindowKeys(TfrmMain& wnd) : FWnd(wnd)
+TWindowKeys::TWindowKeys(QWidget& wnd, TMainControls& ui) : FUi(ui)
 {
     const struct
     {
         QToolButton* Button;
         const QString& Key;
-    } buttons[] = {{wnd.btnOpen, Open}, {wnd.btnSave2, Save}, {wnd.btnPrint, Print}, {wnd.btnSwap, Swap}};
+    } buttons[] = {{ui.btnOpen, Open}, {ui.btnSave2, Save}, {ui.btnPrint, Print}, {ui.btnSwap, Swap}};
     for (const auto& [button, key] : buttons) {
         button->setToolTip(HintWithKey(button->toolTip(), key));
         AddShortcut(wnd, key, [button] { button->click(); });
     }
     // The menu shows the key beside its item; the window takes it while the
     // menu is closed.
-    wnd.miOptions->setShortcut(QKeySequence(Options, QKeySequence::PortableText));
-    wnd.miOptions->setShortcutContext(Qt::WindowShortcut);
-    wnd.addAction(wnd.miOptions);
-    wnd.labHelp->setToolTip(HintWithKey(QStringLiteral("Help"), Help));
-    AddShortcut(wnd, Help, [&wnd] { emit wnd.labHelp->Clicked(); });
-    FHelpLetter = AddShortcut(wnd, QString(), [&wnd] { emit wnd.labHelp->Clicked(); });
+    ui.miOptions->setShortcut(QKeySequence(Options, QKeySequence::PortableText));
+    ui.miOptions->setShortcutContext(Qt::WindowShortcut);
+    wnd.addAction(ui.miOptions);
+    ui.labHelp->setToolTip(HintWithKey(QStringLiteral("Help"), Help));
+    AddShortcut(wnd, Help, [&ui] { emit ui.labHelp->Clicked(); });
+    FHelpLetter = AddShortcut(wnd, QString(), [&ui] { emit ui.labHelp->Clicked(); });
     // The panes' menu is fixed English: the usual letters.
-    wnd.Cut1->setText(QStringLiteral("Cu&t"));
-    wnd.Copy1->setText(QStringLiteral("&Copy"));
-    wnd.Paste1->setText(QStringLiteral("&Paste"));
-    wnd.Clear1->setText(QStringLiteral("C&lear"));
+    ui.Cut1->setText(QStringLiteral("Cu&t"));
+    ui.Copy1->setText(QStringLiteral("&Copy"));
+    ui.Paste1->setText(QStringLiteral("&Paste"));
+    ui.Clear1->setText(QStringLiteral("C&lear"));
     // The panes' menu from the keyboard, where the Menu key is missing.
-    for (TPaneEdit* pane : {wnd.E1, wnd.E2}) {
+    for (TPaneEdit* pane : {ui.E1, ui.E2}) {
         auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), pane);
         menuKey->setContext(Qt::WidgetShortcut);
         QObject::connect(menuKey, &QShortcut::activated, pane,
@@ -132,8 +132,8 @@ TWindowKeys::TWindowKeys(TfrmMain& wnd) : FWnd(wnd)
 
 void TWindowKeys::LanguageApplied(const QString& languageCode)
 {
-    const QList<QAction*> help{FWnd.miOpen,      FWnd.miOptions, FWnd.miWebSite,
-                               FWnd.miContactUs, FWnd.miAbout,   FWnd.miClose};
+    const QList<QAction*> help{FUi.miOpen,      FUi.miOptions, FUi.miWebSite,
+                               FUi.miContactUs, FUi.miAbout,   FUi.miClose};
     const QStringList helpEnglish{QStringLiteral("Open"),       QStringLiteral("Options"),
                                   QStringLiteral("Visit Home"), QStringLiteral("Contact Us"),
                                   QStringLiteral("About"),      QStringLiteral("Close")};
@@ -144,7 +144,7 @@ void TWindowKeys::LanguageApplied(const QString& languageCode)
     for (qsizetype i = 0; i < help.size(); ++i)
         help.at(i)->setText(marked.at(i));
     // Alt with the first letter of the Help link opens its menu.
-    const QString label = UsesBracketMnemonics(languageCode) ? QStringLiteral("Help") : FWnd.labHelp->text();
+    const QString label = UsesBracketMnemonics(languageCode) ? QStringLiteral("Help") : FUi.labHelp->text();
     const qsizetype at = FreeLetter(label, {});
     const QString letter = at < 0 ? QString() : label.mid(at, 1).toUpper();
     FHelpLetter->setKey(letter.isEmpty() ? QKeySequence() : QKeySequence(QStringLiteral("Alt+") + letter));

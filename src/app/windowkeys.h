@@ -4,7 +4,8 @@
 
 class QAction;
 class QShortcut;
-class TfrmMain;
+class QWidget;
+struct TMainControls;
 
 // The main window's keys beyond typing and Ctrl+Enter: the conventional
 // shortcuts for its commands, named in the buttons' hints and the menus, the
@@ -13,7 +14,8 @@ class TfrmMain;
 class TWindowKeys final
 {
 public:
-    explicit TWindowKeys(TfrmMain& wnd);
+    // The window takes the keys; `ui` holds the controls they act on.
+    TWindowKeys(QWidget& wnd, TMainControls& ui);
 
     // After the interface texts have changed.
     void LanguageApplied(const QString& languageCode);
@@ -22,7 +24,7 @@ public:
     static QString HintWithKey(const QString& hint, const QString& key);
 
 private:
-    TfrmMain& FWnd;
+    TMainControls& FUi;
     QShortcut* FHelpLetter = nullptr;
 };
 

@@ -2,7 +2,7 @@
 
 #include "app/clicklabel.h"
 #include "app/fittext.h"
-#include "app/frm_Main.h"
+#include "app/maincontrols.h"
 #include "lang/languagefonts.h"
 #include "lang/uistrings.h"
 #include "panes/paneedit.h"
@@ -49,7 +49,7 @@ QString TWindowLanguage::Apply()
             AddEntry(QString::fromLatin1(item.id), item.text);
     }
     // Between the texts and the row, which moves what follows the labels.
-    FitMainWindowTexts(FWnd);
+    FitMainWindowTexts(FUi);
     ArrangeLanguageRow();
     RestoreSelection();
     const QList<TSettingKey> defaults = std::exchange(FDefaultsToStore, {});
@@ -61,7 +61,7 @@ void TWindowLanguage::ApplyFonts(const QString& languageCode)
 {
     SetInterfaceFontLanguage(languageCode);
     FWnd.setFont(WithLanguageFonts(FWnd.font(), languageCode));
-    SetPaneLanguage(*FWnd.E1, languageCode);
+    SetPaneLanguage(*FUi.E1, languageCode);
 }
 
 void TWindowLanguage::ApplyText(InterfaceTextId id, const QString& text)
@@ -80,34 +80,34 @@ void TWindowLanguage::ApplyText(InterfaceTextId id, const QString& text)
     };
     switch (id) {
     case InterfaceTextId::Source:
-        fitLabel(FWnd.labFrom, false);
+        fitLabel(FUi.labFrom, false);
         break;
     case InterfaceTextId::Target:
-        fitLabel(FWnd.labTo, false);
+        fitLabel(FUi.labTo, false);
         break;
     case InterfaceTextId::Help:
-        fitLabel(FWnd.labHelp, true);
+        fitLabel(FUi.labHelp, true);
         break;
     case InterfaceTextId::Trans:
-        FWnd.btnTrans->setText(text);
+        FUi.btnTrans->setText(text);
         break;
     case InterfaceTextId::Open:
-        FWnd.miOpen->setText(text);
+        FUi.miOpen->setText(text);
         break;
     case InterfaceTextId::Options:
-        FWnd.miOptions->setText(text);
+        FUi.miOptions->setText(text);
         break;
     case InterfaceTextId::About:
-        FWnd.miAbout->setText(text);
+        FUi.miAbout->setText(text);
         break;
     case InterfaceTextId::Close:
-        FWnd.miClose->setText(text);
+        FUi.miClose->setText(text);
         break;
     case InterfaceTextId::Contactus:
-        FWnd.miContactUs->setText(text);
+        FUi.miContactUs->setText(text);
         break;
     case InterfaceTextId::Visithome:
-        FWnd.miWebSite->setText(text);
+        FUi.miWebSite->setText(text);
         break;
     default:
         break;
@@ -116,7 +116,7 @@ void TWindowLanguage::ApplyText(InterfaceTextId id, const QString& text)
 
 void TWindowLanguage::ArrangeLanguageRow()
 {
-    TfrmMain& w = FWnd;
+    TMainControls& w = FUi;
     const int x = std::max(w.labFrom->x() + w.labFrom->width() + 10, w.labTo->x() + w.labTo->width() + 10);
     w.cmbFromLang->move(x, w.cmbFromLang->y());
     w.cmbToLang->move(x, w.cmbToLang->y());
@@ -127,15 +127,15 @@ void TWindowLanguage::ArrangeLanguageRow()
 
 void TWindowLanguage::ClearSelectors()
 {
-    FWnd.cmbFromLang->clear();
-    FWnd.cmbToLang->clear();
+    FUi.cmbFromLang->clear();
+    FUi.cmbToLang->clear();
 }
 
 void TWindowLanguage::AddEntry(const QString& code, const QString& name)
 {
-    FWnd.cmbFromLang->addItem(name, code);
+    FUi.cmbFromLang->addItem(name, code);
     if (code != QLatin1String("auto"))
-        FWnd.cmbToLang->addItem(name, code);
+        FUi.cmbToLang->addItem(name, code);
 }
 
 void TWindowLanguage::RestoreSelection()
@@ -148,8 +148,8 @@ void TWindowLanguage::RestoreSelection()
         Settings.ToLang = SystemLocaleCode();
         FDefaultsToStore.append(TSettingKey::ToLang);
     }
-    SelectByCode(FWnd.cmbFromLang, Settings.FromLang);
-    SelectByCode(FWnd.cmbToLang, Settings.ToLang);
+    SelectByCode(FUi.cmbFromLang, Settings.FromLang);
+    SelectByCode(FUi.cmbToLang, Settings.ToLang);
 }
 
 void TWindowLanguage::SelectByCode(QComboBox* selector, const QString& code)
@@ -167,35 +167,35 @@ QString TWindowLanguage::SelectedCode(const QComboBox* selector)
 bool TWindowLanguage::CompletePair()
 {
     // A stored code that names no language leaves a selector empty.
-    if (FWnd.cmbFromLang->currentIndex() < 0)
-        SelectByCode(FWnd.cmbFromLang, QStringLiteral("auto"));
-    if (FWnd.cmbToLang->currentIndex() < 0)
-        SelectByCode(FWnd.cmbToLang, SystemLanguageCode());
-    return FWnd.cmbToLang->currentIndex() >= 0;
+    if (FUi.cmbFromLang->currentIndex() < 0)
+        SelectByCode(FUi.cmbFromLang, QStringLiteral("auto"));
+    if (FUi.cmbToLang->currentIndex() < 0)
+        SelectByCode(FUi.cmbToLang, SystemLanguageCode());
+    return FUi.cmbToLang->currentIndex() >= 0;
 }
 
 void TWindowLanguage::RememberPair()
 {
-    Settings.FromLang = SelectedCode(FWnd.cmbFromLang);
-    Settings.ToLang = SelectedCode(FWnd.cmbToLang);
+    Settings.FromLang = SelectedCode(FUi.cmbFromLang);
+    Settings.ToLang = SelectedCode(FUi.cmbToLang);
     // Remembering the pair is a convenience: a settings file that cannot be
     // written must not stop the translation, so it is said in the status bar
     // only, with no box to answer.
     try {
         WriteSettings(Settings.IniPath, Settings, {TSettingKey::FromLang, TSettingKey::ToLang});
     } catch (const std::runtime_error& error) {
-        FWnd.Bar->showMessage(QString::fromUtf8(error.what()) +
+        FUi.Bar->showMessage(QString::fromUtf8(error.what()) +
                               QStringLiteral(". The language pair will not be remembered."));
     }
 }
 
 void TWindowLanguage::Swap()
 {
-    const QString from = SelectedCode(FWnd.cmbFromLang);
-    const QString to = SelectedCode(FWnd.cmbToLang);
+    const QString from = SelectedCode(FUi.cmbFromLang);
+    const QString to = SelectedCode(FUi.cmbToLang);
     if (!to.isEmpty())
-        SelectByCode(FWnd.cmbFromLang, to);
+        SelectByCode(FUi.cmbFromLang, to);
     // The target list has no "auto": then both sides show the same language.
     if (!from.isEmpty() && from != QLatin1String("auto"))
-        SelectByCode(FWnd.cmbToLang, from);
+        SelectByCode(FUi.cmbToLang, from);
 }

@@ -7,14 +7,16 @@
 #include <QString>
 
 class QComboBox;
-class TfrmMain;
+class QWidget;
+struct TMainControls;
 
 // The interface language on the main window: its texts and fonts, the
 // language row, and the two language selectors with the remembered pair.
 class TWindowLanguage final
 {
 public:
-    explicit TWindowLanguage(TfrmMain& wnd) : FWnd(wnd) {}
+    // `wnd` takes the interface language's fonts.
+    TWindowLanguage(QWidget& wnd, TMainControls& ui) : FWnd(wnd), FUi(ui) {}
 
     // Texts, selectors and the language row in Settings.DisplayLanguageCode;
     // keys that take their default here are stored together, in one write.
@@ -44,7 +46,8 @@ private:
     void AddEntry(const QString& code, const QString& name);
     void RestoreSelection();
 
-    TfrmMain& FWnd;
+    QWidget& FWnd;
+    TMainControls& FUi;
     // Keys that took their default during Apply.
     QList<TSettingKey> FDefaultsToStore;
 };

@@ -20,7 +20,8 @@ bool PaneHasPages(const QPlainTextEdit& pane);
 // Returns false, having started no job, when there is no page. Throws
 // std::runtime_error when the printer fails or the print server refuses the
 // job (a queue that does not accept jobs).
-bool PrintPane(const QPlainTextEdit& pane, QPrinter& printer);
+// `pieceBlocks`: at most how many paragraphs are laid out at a time.
+bool PrintPane(const QPlainTextEdit& pane, QPrinter& printer, int pieceBlocks = 2000);
 
 // Print: the pane on the system's default printer, without a dialog. Throws
 // std::runtime_error when there is no default printer or printing fails.

@@ -125,7 +125,7 @@ void TestAbout::escapeClosesAbout()
         QCOMPARE(about->focusWidget(), about->btnOk);
         QTest::keyClick(about, Qt::Key_Escape);
     });
-    FWindow->miAbout->trigger();
+    FWindow->Controls().miAbout->trigger();
     QVERIFY(seen);
     // Made for the one showing and destroyed after it.
     QVERIFY(!FWindow->findChild<TfrmAbout*>());
@@ -150,12 +150,12 @@ void TestAbout::helpMenuHidesTrayItems()
     QStringList shown;
     QRect menuGeometry;
     QTimer::singleShot(50, this, [&] {
-        for (QAction* action : FWindow->pmHelp->actions()) {
+        for (QAction* action : FWindow->Controls().pmHelp->actions()) {
             if (action->isVisible())
                 shown << action->objectName();
         }
-        menuGeometry = FWindow->pmHelp->geometry();
-        FWindow->pmHelp->close();
+        menuGeometry = FWindow->Controls().pmHelp->geometry();
+        FWindow->Controls().pmHelp->close();
     });
     QTest::mouseClick(clicked, Qt::LeftButton);
 
@@ -166,7 +166,7 @@ void TestAbout::helpMenuHidesTrayItems()
     QCOMPARE(menuGeometry.right() + 1, corner.x());
     QCOMPARE(menuGeometry.top(), corner.y());
     // Back for the tray icon's menu.
-    for (QAction* action : FWindow->pmHelp->actions())
+    for (QAction* action : FWindow->Controls().pmHelp->actions())
         QVERIFY2(action->isVisible(), qPrintable(action->objectName()));
 }
 

@@ -135,11 +135,11 @@ void TestFailureCause::causes()
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow));
 
-    ShowTextInPane(*FWindow->E1, u"Hello"_s);
-    FWindow->btnTrans->click();
-    QTRY_VERIFY_WITH_TIMEOUT(FWindow->btnTrans->isEnabled(), 20'000);
-    QCOMPARE(PaneText(*FWindow->E2), pane);
-    QVERIFY2(FWindow->Bar->currentMessage().startsWith(bar), qPrintable(FWindow->Bar->currentMessage()));
+    ShowTextInPane(*FWindow->Controls().E1, u"Hello"_s);
+    FWindow->Controls().btnTrans->click();
+    QTRY_VERIFY_WITH_TIMEOUT(FWindow->Controls().btnTrans->isEnabled(), 20'000);
+    QCOMPARE(PaneText(*FWindow->Controls().E2), pane);
+    QVERIFY2(FWindow->Controls().Bar->currentMessage().startsWith(bar), qPrintable(FWindow->Controls().Bar->currentMessage()));
 }
 
 void TestFailureCause::noCauseAfterATranslation()
@@ -151,12 +151,12 @@ void TestFailureCause::noCauseAfterATranslation()
     Settings.ServiceBaseUrl = server.BaseUrl();
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow));
-    FWindow->Bar->showMessage(u"The answer was not a translation"_s);
-    ShowTextInPane(*FWindow->E1, u"Hello"_s);
-    FWindow->btnTrans->click();
-    QCOMPARE(FWindow->Bar->currentMessage(), QString());
-    QTRY_COMPARE(PaneText(*FWindow->E2), u"Hallo"_s);
-    QCOMPARE(FWindow->Bar->currentMessage(), QString());
+    FWindow->Controls().Bar->showMessage(u"The answer was not a translation"_s);
+    ShowTextInPane(*FWindow->Controls().E1, u"Hello"_s);
+    FWindow->Controls().btnTrans->click();
+    QCOMPARE(FWindow->Controls().Bar->currentMessage(), QString());
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E2), u"Hallo"_s);
+    QCOMPARE(FWindow->Controls().Bar->currentMessage(), QString());
 }
 
 void TestFailureCause::debianPairPackages_data()

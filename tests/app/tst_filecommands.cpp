@@ -88,74 +88,74 @@ void TestFileCommands::AnswerDialogs(const QString& path)
 void TestFileCommands::openAddsLinesToSourcePane()
 {
     AnswerDialogs(WriteFile(QStringLiteral("abc.txt"), "a\r\nb\nc\r"));
-    QTest::mouseClick(FWindow->btnOpen, Qt::LeftButton);
+    QTest::mouseClick(FWindow->Controls().btnOpen, Qt::LeftButton);
     QCOMPARE(FDialogs, 1);
-    QCOMPARE(FWindow->E1->document()->blockCount(), 3);
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("a\r\nb\r\nc"));
-    QVERIFY(FWindow->E2->document()->isEmpty());
+    QCOMPARE(FWindow->Controls().E1->document()->blockCount(), 3);
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("a\r\nb\r\nc"));
+    QVERIFY(FWindow->Controls().E2->document()->isEmpty());
 }
 
 void TestFileCommands::openTwiceAppendsTwice()
 {
-    ShowTextInPane(*FWindow->E1, QStringLiteral("typed"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("typed"));
     AnswerDialogs(WriteFile(QStringLiteral("twice.txt"), "Gr\xC3\xBC\xC3\x9F"
                                                          "e\nx"));
-    QTest::mouseClick(FWindow->btnOpen, Qt::LeftButton);
-    QTest::mouseClick(FWindow->btnOpen, Qt::LeftButton);
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("typed\r\nGr\u00FC\u00DFe\r\nx\r\nGr\u00FC\u00DFe\r\nx"));
+    QTest::mouseClick(FWindow->Controls().btnOpen, Qt::LeftButton);
+    QTest::mouseClick(FWindow->Controls().btnOpen, Qt::LeftButton);
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("typed\r\nGr\u00FC\u00DFe\r\nx\r\nGr\u00FC\u00DFe\r\nx"));
 }
 
 void TestFileCommands::openTabLine()
 {
     AnswerDialogs(WriteFile(QStringLiteral("tab.txt"), "a\tb"));
-    FWindow->btnOpen->click();
+    FWindow->Controls().btnOpen->click();
     // One line on screen; the tab is an item of its own without text.
-    QCOMPARE(FWindow->E1->document()->blockCount(), 1);
-    QCOMPARE(FWindow->E1->toPlainText(), QStringLiteral("a\tb"));
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("a\r\n\r\nb"));
+    QCOMPARE(FWindow->Controls().E1->document()->blockCount(), 1);
+    QCOMPARE(FWindow->Controls().E1->toPlainText(), QStringLiteral("a\tb"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("a\r\n\r\nb"));
 }
 
 void TestFileCommands::openAfterPlacedText()
 {
     // The file's text must not take the format of the text placed before it.
-    ShowTextInPane(*FWindow->E1, QStringLiteral("x\ty"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("x\ty"));
     AnswerDialogs(WriteFile(QStringLiteral("after.txt"), "a\tb"));
-    FWindow->btnOpen->click();
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("x\ty\r\na\r\n\r\nb"));
+    FWindow->Controls().btnOpen->click();
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("x\ty\r\na\r\n\r\nb"));
 }
 
 void TestFileCommands::openCancelledChangesNothing()
 {
-    ShowTextInPane(*FWindow->E1, QStringLiteral("keep"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("keep"));
     AnswerDialogs(QString());
-    FWindow->btnOpen->click();
+    FWindow->Controls().btnOpen->click();
     QCOMPARE(FDialogs, 1);
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("keep"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("keep"));
 }
 
 void TestFileCommands::openFailureIsReported()
 {
-    ShowTextInPane(*FWindow->E1, QStringLiteral("keep"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("keep"));
     const QString missing = FDir.filePath(QStringLiteral("gone.txt"));
     AnswerDialogs(missing);
     TBoxAnswer box;
     box.AnswerNext(QMessageBox::Ok);
-    QTest::mouseClick(FWindow->btnOpen, Qt::LeftButton);
+    QTest::mouseClick(FWindow->Controls().btnOpen, Qt::LeftButton);
     QTRY_COMPARE(box.FText, QStringLiteral("Cannot open \"%1\": No such file or directory.").arg(missing));
     QCOMPARE(box.FIcon, QMessageBox::Critical);
     QCOMPARE(box.FTitle, QStringLiteral("Parlino"));
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("keep"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("keep"));
 }
 
 void TestFileCommands::openIsOneUndoStep()
 {
-    FWindow->E1->setFocus();
-    QTest::keyClicks(FWindow->E1, QStringLiteral("typed"));
+    FWindow->Controls().E1->setFocus();
+    QTest::keyClicks(FWindow->Controls().E1, QStringLiteral("typed"));
     AnswerDialogs(WriteFile(QStringLiteral("undo.txt"), "one\ntwo\nthree"));
-    FWindow->btnOpen->click();
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("typed\r\none\r\ntwo\r\nthree"));
-    FWindow->E1->undo();
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("typed"));
+    FWindow->Controls().btnOpen->click();
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("typed\r\none\r\ntwo\r\nthree"));
+    FWindow->Controls().E1->undo();
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("typed"));
 }
 
 void TestFileCommands::dialogsAreSetUp()
@@ -181,9 +181,9 @@ void TestFileCommands::dialogsAreSetUp()
         }
         return QString();
     });
-    ShowTextInPane(*FWindow->E1, QStringLiteral("text"));
-    FWindow->btnOpen->click();
-    QTest::mouseClick(FWindow->btnSave, Qt::LeftButton);
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("text"));
+    FWindow->Controls().btnOpen->click();
+    QTest::mouseClick(FWindow->Controls().btnSave, Qt::LeftButton);
     QCOMPARE(seen, (QStringList{QStringLiteral("dgOpen"), QStringLiteral("dgSave")}));
 }
 
@@ -251,21 +251,21 @@ void TestFileCommands::saveWritesPaneOfButton()
 void TestFileCommands::saveReplacesWithoutQuestion()
 {
     const QString path = WriteFile(QStringLiteral("old.txt"), QByteArray(500, 'x'));
-    ShowTextInPane(*FWindow->E2, QStringLiteral("new"));
+    ShowTextInPane(*FWindow->Controls().E2, QStringLiteral("new"));
     AnswerDialogs(path);
     // A message box here would block the click until the test times out.
-    QTest::mouseClick(FWindow->btnSave2, Qt::LeftButton);
+    QTest::mouseClick(FWindow->Controls().btnSave2, Qt::LeftButton);
     QCOMPARE(ReadFile(path), QByteArray("\xFF\xFEn\0e\0w\0", 8));
 }
 
 void TestFileCommands::saveFailureIsReported()
 {
-    ShowTextInPane(*FWindow->E1, QStringLiteral("text"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("text"));
     const QString path = FDir.filePath(QStringLiteral("no folder/out.txt"));
     AnswerDialogs(path);
     TBoxAnswer box;
     box.AnswerNext(QMessageBox::Ok);
-    QTest::mouseClick(FWindow->btnSave, Qt::LeftButton);
+    QTest::mouseClick(FWindow->Controls().btnSave, Qt::LeftButton);
     QTRY_VERIFY(box.FText.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(path)));
     QCOMPARE(box.FIcon, QMessageBox::Critical);
 }
@@ -275,11 +275,11 @@ void TestFileCommands::saveOverFifoIsRefused()
     const QString fifo = FDir.filePath(QStringLiteral("fifo.txt"));
     QFile::remove(fifo);
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    ShowTextInPane(*FWindow->E2, QStringLiteral("text"));
+    ShowTextInPane(*FWindow->Controls().E2, QStringLiteral("text"));
     AnswerDialogs(fifo);
     TBoxAnswer box;
     box.AnswerNext(QMessageBox::Ok);
-    QTest::mouseClick(FWindow->btnSave2, Qt::LeftButton);
+    QTest::mouseClick(FWindow->Controls().btnSave2, Qt::LeftButton);
     QTRY_COMPARE(box.FText, QStringLiteral("Cannot save \"%1\": not a file.").arg(fifo));
     QCOMPARE(box.FIcon, QMessageBox::Critical);
     QCOMPARE(box.FTitle, QStringLiteral("Parlino"));
@@ -291,29 +291,29 @@ void TestFileCommands::saveOverFifoIsRefused()
 void TestFileCommands::savedTextOpensUnchanged()
 {
     const QString text = QStringLiteral("Gr\u00FC\u00DFe \u20AC\r\n\r\n\u4F60\u597D");
-    ShowTextInPane(*FWindow->E2, text);
+    ShowTextInPane(*FWindow->Controls().E2, text);
     const QString path = FDir.filePath(QStringLiteral("round.txt"));
     AnswerDialogs(path);
-    FWindow->btnSave2->click();
-    FWindow->btnOpen->click();
-    QCOMPARE(PaneText(*FWindow->E1), text);
+    FWindow->Controls().btnSave2->click();
+    FWindow->Controls().btnOpen->click();
+    QCOMPARE(PaneText(*FWindow->Controls().E1), text);
 }
 
 void TestFileCommands::paneLines()
 {
     // A message's line breaks end lines too; pictures have no text.
-    ShowResultMessage(*FWindow->E2, QStringLiteral("one\r\ntwo"));
-    QCOMPARE(PaneLines(*FWindow->E2), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
-    ShowTextInPane(*FWindow->E1, QStringLiteral("a\tb\r\n\r\nc"));
-    QTextCursor cursor(FWindow->E1->document());
+    ShowResultMessage(*FWindow->Controls().E2, QStringLiteral("one\r\ntwo"));
+    QCOMPARE(PaneLines(*FWindow->Controls().E2), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("a\tb\r\n\r\nc"));
+    QTextCursor cursor(FWindow->Controls().E1->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertImage(QStringLiteral(":/art/globe.svg"));
-    QCOMPARE(PaneLines(*FWindow->E1), (QStringList{QStringLiteral("a\tb"), QString(), QStringLiteral("c")}));
+    QCOMPARE(PaneLines(*FWindow->Controls().E1), (QStringList{QStringLiteral("a\tb"), QString(), QStringLiteral("c")}));
 }
 
 void TestFileCommands::realSaveDialogAnsweredFromTimer()
 {
-    ShowTextInPane(*FWindow->E1, QStringLiteral("real"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("real"));
     const QString path = FDir.filePath(QStringLiteral("typed"));
     QTimer::singleShot(0, this, [&path] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -321,7 +321,7 @@ void TestFileCommands::realSaveDialogAnsweredFromTimer()
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();
     });
-    QTest::mouseClick(FWindow->btnSave, Qt::LeftButton);
+    QTest::mouseClick(FWindow->Controls().btnSave, Qt::LeftButton);
     // The dialog adds its default suffix to a name typed without one.
     QCOMPARE(ReadFile(path + QStringLiteral(".txt")), QByteArray("\xFF\xFEr\0e\0a\0l\0", 10));
 }

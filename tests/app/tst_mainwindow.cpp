@@ -296,9 +296,9 @@ void TestMainWindow::resizeRule()
     QVERIFY(ShowWindow());
     FWindow->resize(800, clientHeight);
     QTRY_COMPARE(FWindow->height(), clientHeight);
-    QCOMPARE(FWindow->pnlFrom->height(), fromHeight);
-    QCOMPARE(FWindow->pnlTo->height(), toHeight);
-    QCOMPARE(FWindow->pnlTo->geometry().bottom() + 1, FWindow->pnlBottom->y());
+    QCOMPARE(FWindow->Controls().pnlFrom->height(), fromHeight);
+    QCOMPARE(FWindow->Controls().pnlTo->height(), toHeight);
+    QCOMPARE(FWindow->Controls().pnlTo->geometry().bottom() + 1, FWindow->Controls().pnlBottom->y());
 }
 
 void TestMainWindow::canResize_data()
@@ -338,28 +338,28 @@ void TestMainWindow::minimumSize()
 void TestMainWindow::anchoredControlsFollowRightEdge()
 {
     QVERIFY(ShowWindow());
-    const QRect imgHelp = FWindow->imgHelp->geometry();
-    const QRect labHelp = FWindow->labHelp->geometry();
-    const QRect cmbFromLang = FWindow->cmbFromLang->geometry();
-    const QRect btnSwap = FWindow->btnSwap->geometry();
+    const QRect imgHelp = FWindow->Controls().imgHelp->geometry();
+    const QRect labHelp = FWindow->Controls().labHelp->geometry();
+    const QRect cmbFromLang = FWindow->Controls().cmbFromLang->geometry();
+    const QRect btnSwap = FWindow->Controls().btnSwap->geometry();
     FWindow->resize(823, 517);
     QTRY_COMPARE(FWindow->width(), 823);
-    QCOMPARE(FWindow->imgHelp->geometry(), imgHelp.translated(100, 0));
-    QCOMPARE(FWindow->labHelp->geometry(), labHelp.translated(100, 0));
-    QCOMPARE(FWindow->labHelp->geometry().right(), 795);
-    QCOMPARE(FWindow->btnTrans->geometry(), QRect(674, 10, 130, 25));
-    QCOMPARE(FWindow->pnl2->geometry(), QRect(640, 0, 160, 41));
-    QCOMPARE(FWindow->btnOpen->geometry(), QRect(14, 8, 25, 25));
-    QCOMPARE(FWindow->cmbFromLang->geometry(), cmbFromLang);
-    QCOMPARE(FWindow->btnSwap->geometry(), btnSwap);
-    QCOMPARE(FWindow->E1->width(), 813);
+    QCOMPARE(FWindow->Controls().imgHelp->geometry(), imgHelp.translated(100, 0));
+    QCOMPARE(FWindow->Controls().labHelp->geometry(), labHelp.translated(100, 0));
+    QCOMPARE(FWindow->Controls().labHelp->geometry().right(), 795);
+    QCOMPARE(FWindow->Controls().btnTrans->geometry(), QRect(674, 10, 130, 25));
+    QCOMPARE(FWindow->Controls().pnl2->geometry(), QRect(640, 0, 160, 41));
+    QCOMPARE(FWindow->Controls().btnOpen->geometry(), QRect(14, 8, 25, 25));
+    QCOMPARE(FWindow->Controls().cmbFromLang->geometry(), cmbFromLang);
+    QCOMPARE(FWindow->Controls().btnSwap->geometry(), btnSwap);
+    QCOMPARE(FWindow->Controls().E1->width(), 813);
 
     // A control moved from code keeps its new distance to the right edge.
-    FWindow->imgHelp->move(600, 23);
+    FWindow->Controls().imgHelp->move(600, 23);
     FWindow->resize(723, 517);
     QTRY_COMPARE(FWindow->width(), 723);
-    QCOMPARE(FWindow->imgHelp->pos(), QPoint(500, 23));
-    QCOMPARE(FWindow->btnTrans->pos(), QPoint(574, 10));
+    QCOMPARE(FWindow->Controls().imgHelp->pos(), QPoint(500, 23));
+    QCOMPARE(FWindow->Controls().btnTrans->pos(), QPoint(574, 10));
 }
 
 void TestMainWindow::tabOrder()
@@ -367,7 +367,7 @@ void TestMainWindow::tabOrder()
     QVERIFY(ShowWindow());
     QApplication::setActiveWindow(FWindow);
     QVERIFY(QTest::qWaitForWindowActive(FWindow));
-    FWindow->btnTrans->setFocus();
+    FWindow->Controls().btnTrans->setFocus();
     QStringList visited{QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -381,40 +381,40 @@ void TestMainWindow::tabOrder()
 void TestMainWindow::clearButtonsActOnTheirPane()
 {
     QVERIFY(ShowWindow());
-    ShowTextInPane(*FWindow->E1, QStringLiteral("source"));
-    ShowTextInPane(*FWindow->E2, QStringLiteral("result"));
-    QTest::mouseClick(FWindow->btnClear2, Qt::LeftButton);
-    QCOMPARE(PaneText(*FWindow->E2), QString());
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("source"));
-    QTest::mouseClick(FWindow->btnClear, Qt::LeftButton);
-    QCOMPARE(PaneText(*FWindow->E1), QString());
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("source"));
+    ShowTextInPane(*FWindow->Controls().E2, QStringLiteral("result"));
+    QTest::mouseClick(FWindow->Controls().btnClear2, Qt::LeftButton);
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QString());
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("source"));
+    QTest::mouseClick(FWindow->Controls().btnClear, Qt::LeftButton);
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QString());
 }
 
 void TestMainWindow::contextMenuActsOnLastPane()
 {
     QVERIFY(ShowWindow());
-    ShowTextInPane(*FWindow->E1, QStringLiteral("source"));
-    ShowTextInPane(*FWindow->E2, QStringLiteral("result"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("source"));
+    ShowTextInPane(*FWindow->Controls().E2, QStringLiteral("result"));
     auto openOn = [](TPaneEdit* pane) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                                 pane->viewport()->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(pane->viewport(), &event);
     };
 
-    openOn(FWindow->E1);
-    QTRY_VERIFY(FWindow->pmTrans->isVisible());
-    QCOMPARE(FWindow->pmTrans->property("Tag").toInt(), SourcePane);
-    FWindow->pmTrans->hide();
+    openOn(FWindow->Controls().E1);
+    QTRY_VERIFY(FWindow->Controls().pmTrans->isVisible());
+    QCOMPARE(FWindow->Controls().pmTrans->property("Tag").toInt(), SourcePane);
+    FWindow->Controls().pmTrans->hide();
 
-    openOn(FWindow->E2);
-    QTRY_VERIFY(FWindow->pmTrans->isVisible());
-    QCOMPARE(FWindow->pmTrans->property("Tag").toInt(), ResultPane);
-    for (QAction* action : FWindow->pmTrans->actions())
+    openOn(FWindow->Controls().E2);
+    QTRY_VERIFY(FWindow->Controls().pmTrans->isVisible());
+    QCOMPARE(FWindow->Controls().pmTrans->property("Tag").toInt(), ResultPane);
+    for (QAction* action : FWindow->Controls().pmTrans->actions())
         QVERIFY(action->isEnabled() && action->isVisible());
-    FWindow->Clear1->trigger();
-    FWindow->pmTrans->hide();
-    QCOMPARE(PaneText(*FWindow->E2), QString());
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("source"));
+    FWindow->Controls().Clear1->trigger();
+    FWindow->Controls().pmTrans->hide();
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QString());
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("source"));
 }
 
 void TestMainWindow::showAppliesSettings()
@@ -426,7 +426,7 @@ void TestMainWindow::showAppliesSettings()
     WriteStringKey(Settings.IniPath, SettingsKeys::Connection, QStringLiteral("Port"),
                    QStringLiteral("3128"));
     QVERIFY(ShowWindow());
-    for (TPaneEdit* pane : {FWindow->E1, FWindow->E2}) {
+    for (TPaneEdit* pane : {FWindow->Controls().E1, FWindow->Controls().E2}) {
         QCOMPARE(pane->document()->defaultFont().family(), QStringLiteral("Arial"));
         QCOMPARE(pane->document()->defaultFont().pointSize(), 21);
     }
@@ -437,7 +437,7 @@ void TestMainWindow::showAppliesSettings()
     FWindow->hide();
     WriteIntegerKey(Settings.IniPath, SettingsKeys::General, QStringLiteral("FontSize"), 12);
     FWindow->show();
-    QCOMPARE(FWindow->E1->document()->defaultFont().pointSize(), 12);
+    QCOMPARE(FWindow->Controls().E1->document()->defaultFont().pointSize(), 12);
 }
 
 void TestMainWindow::showErrorIsReportedAndWindowShown()
@@ -473,8 +473,8 @@ void TestMainWindow::failedSettingsWriteStillAppliesProxy()
     const QByteArray file = ReadFile(Settings.IniPath);
     for (const char* key : {"DisplayLanguageCode", "FromLang", "ToLang"})
         QVERIFY2(!file.contains(key), key);
-    QCOMPARE(FWindow->cmbToLang->count(), 72);
-    QCOMPARE(FWindow->cmbFromLang->currentData().toString(), QStringLiteral("auto"));
+    QCOMPARE(FWindow->Controls().cmbToLang->count(), 72);
+    QCOMPARE(FWindow->Controls().cmbFromLang->currentData().toString(), QStringLiteral("auto"));
 }
 
 void TestMainWindow::refusedSettingsFileLeavesAWorkingWindow()
@@ -489,8 +489,8 @@ void TestMainWindow::refusedSettingsFileLeavesAWorkingWindow()
     QCOMPARE(answer.FText, QStringLiteral("The settings file ") + Settings.IniPath +
                                QStringLiteral(" is not a regular file."));
     QCOMPARE(answer.FIcon, QMessageBox::Critical);
-    QCOMPARE(FWindow->E1->font().pointSize(), DefaultFontSize);
-    QCOMPARE(FWindow->cmbToLang->count(), 72);
+    QCOMPARE(FWindow->Controls().E1->font().pointSize(), DefaultFontSize);
+    QCOMPARE(FWindow->Controls().cmbToLang->count(), 72);
     QVERIFY(FWindow->HTTP().Proxy().Server.isEmpty());
     QVERIFY(QFileInfo(Settings.IniPath).isDir());
     QVERIFY(QDir().rmdir(Settings.IniPath));

@@ -81,9 +81,9 @@ void TestOfflineWindow::Open(const QString& from, const QString& to, const QStri
 
 void TestOfflineWindow::Translate(const QString& text)
 {
-    ShowTextInPane(*FWindow->E1, text);
-    FWindow->btnTrans->click();
-    QTRY_VERIFY_WITH_TIMEOUT(FWindow->btnTrans->isEnabled(), 20'000);
+    ShowTextInPane(*FWindow->Controls().E1, text);
+    FWindow->Controls().btnTrans->click();
+    QTRY_VERIFY_WITH_TIMEOUT(FWindow->Controls().btnTrans->isEnabled(), 20'000);
 }
 
 void TestOfflineWindow::outcomes_data()
@@ -134,11 +134,11 @@ void TestOfflineWindow::outcomes()
         WriteStringKey(Settings.IniPath, General, u"OfflineFallback"_s, offlineSetting);
     Open(u"en"_s, to, refusal.isEmpty() ? Unreachable : FServer->BaseUrl());
     Translate(u"Hello"_s);
-    QCOMPARE(PaneText(*FWindow->E2), pane);
-    QVERIFY2(bar.isEmpty() ? FWindow->Bar->currentMessage().isEmpty()
-                           : FWindow->Bar->currentMessage().startsWith(bar),
-             qPrintable(FWindow->Bar->currentMessage()));
-    QCOMPARE(QApplication::focusWidget(), FWindow->E2);
+    QCOMPARE(PaneText(*FWindow->Controls().E2), pane);
+    QVERIFY2(bar.isEmpty() ? FWindow->Controls().Bar->currentMessage().isEmpty()
+                           : FWindow->Controls().Bar->currentMessage().startsWith(bar),
+             qPrintable(FWindow->Controls().Bar->currentMessage()));
+    QCOMPARE(QApplication::focusWidget(), FWindow->Controls().E2);
 }
 
 void TestOfflineWindow::offlineNoticeGoesWithTheNextResult()
@@ -150,24 +150,24 @@ void TestOfflineWindow::offlineNoticeGoesWithTheNextResult()
     });
     Open(u"en"_s, u"es"_s, FServer->BaseUrl());
     Translate(u"Hello"_s);
-    QCOMPARE(PaneText(*FWindow->E2), u"ES:Hello"_s);
-    QVERIFY(FWindow->Bar->currentMessage().startsWith(OfflinePrefix));
+    QCOMPARE(PaneText(*FWindow->Controls().E2), u"ES:Hello"_s);
+    QVERIFY(FWindow->Controls().Bar->currentMessage().startsWith(OfflinePrefix));
     busy = false;
-    ShowTextInPane(*FWindow->E1, u"Hello"_s);
-    FWindow->btnTrans->click();
+    ShowTextInPane(*FWindow->Controls().E1, u"Hello"_s);
+    FWindow->Controls().btnTrans->click();
     // Gone as soon as the next translation starts, not only when it ends.
-    QCOMPARE(FWindow->Bar->currentMessage(), QString());
-    QTRY_VERIFY(FWindow->btnTrans->isEnabled());
-    QCOMPARE(PaneText(*FWindow->E2), u"Hola"_s);
-    QCOMPARE(FWindow->Bar->currentMessage(), QString());
+    QCOMPARE(FWindow->Controls().Bar->currentMessage(), QString());
+    QTRY_VERIFY(FWindow->Controls().btnTrans->isEnabled());
+    QCOMPARE(PaneText(*FWindow->Controls().E2), u"Hola"_s);
+    QCOMPARE(FWindow->Controls().Bar->currentMessage(), QString());
 }
 
 void TestOfflineWindow::quittingDuringAnOfflineJob()
 {
     TFakeApertium apertium(Hangs);
     Open(u"en"_s, u"es"_s, Unreachable);
-    ShowTextInPane(*FWindow->E1, u"Hello"_s);
-    FWindow->btnTrans->click();
+    ShowTextInPane(*FWindow->Controls().E1, u"Hello"_s);
+    FWindow->Controls().btnTrans->click();
     QTRY_VERIFY(apertium.Child() > 0);
     QVERIFY(FWindow->Translating());
     QElapsedTimer timer;
@@ -186,12 +186,12 @@ void TestOfflineWindow::realPairAgainstUnreachableService()
         QSKIP("Apertium with its English-Spanish pair is not installed (apertium, apertium-eng-spa)");
     Open(u"en"_s, u"es"_s, Unreachable);
     Translate(u"Where is the station?\r\nI have a cat."_s);
-    const QString result = PaneText(*FWindow->E2);
+    const QString result = PaneText(*FWindow->Controls().E2);
     const QStringList lines = result.split(u"\r\n"_s);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].startsWith(u"Dónde"_s), qPrintable(result));
     QVERIFY2(lines[1].contains(u"gato"_s), qPrintable(result));
-    QVERIFY(FWindow->Bar->currentMessage().startsWith(OfflinePrefix + u"Failed to connect"_s));
+    QVERIFY(FWindow->Controls().Bar->currentMessage().startsWith(OfflinePrefix + u"Failed to connect"_s));
 }
 
 QTEST_MAIN(TestOfflineWindow)

@@ -908,7 +908,7 @@ void TestOptions::windowAppliesTheChoices()
 {
     auto window = ShowMainWindow(std::make_unique<TFakeHttpClient>());
     QVERIFY(window);
-    QCOMPARE(window->btnTrans->text(), QStringLiteral("Translate"));
+    QCOMPARE(window->Controls().btnTrans->text(), QStringLiteral("Translate"));
     WhenOptionsOpen([](TfrmOptions* dialog) {
         dialog->cmbLang->setCurrentIndex(
             dialog->cmbLang->findData(QStringLiteral("de"), Qt::UserRole, Qt::MatchExactly));
@@ -919,14 +919,14 @@ void TestOptions::windowAppliesTheChoices()
         dialog->edtUserName->setText(QStringLiteral("me"));
         QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
     });
-    window->miOptions->trigger();
+    window->Controls().miOptions->trigger();
 
     QVERIFY(!window->findChild<TfrmOptions*>());
     QCOMPARE(Settings.DisplayLanguageCode, QStringLiteral("de"));
-    QCOMPARE(window->btnTrans->text(), QStringLiteral("\u00DCbersetzen"));
-    QCOMPARE(window->miOptions->text(), QStringLiteral("&Optionen"));
-    QCOMPARE(window->E1->document()->defaultFont().pointSize(), 20);
-    QCOMPARE(window->E2->document()->defaultFont().pointSize(), 20);
+    QCOMPARE(window->Controls().btnTrans->text(), QStringLiteral("\u00DCbersetzen"));
+    QCOMPARE(window->Controls().miOptions->text(), QStringLiteral("&Optionen"));
+    QCOMPARE(window->Controls().E1->document()->defaultFont().pointSize(), 20);
+    QCOMPARE(window->Controls().E2->document()->defaultFont().pointSize(), 20);
     const TProxySettings proxy = window->HTTP().Proxy();
     QCOMPARE(proxy.Server, QStringLiteral("10.0.0.1"));
     QCOMPARE(proxy.Port, 8080);
@@ -939,7 +939,7 @@ void TestOptions::windowAppliesTheChoices()
         dialog->rbNoProxy->setChecked(true);
         dialog->close();
     });
-    window->miOptions->trigger();
+    window->Controls().miOptions->trigger();
     QCOMPARE(window->HTTP().Proxy(), TProxySettings());
 }
 
@@ -965,7 +965,7 @@ void TestOptions::badPortStaysInTheDialog()
         dialog->edtPort->setText(QStringLiteral("8080"));
         QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
     });
-    window->miOptions->trigger();
+    window->Controls().miOptions->trigger();
 
     // Said in the dialog, not afterwards: the proxy and the language both
     // take effect when it closes.
@@ -973,7 +973,7 @@ void TestOptions::badPortStaysInTheDialog()
     QVERIFY(box.FText.isEmpty());
     QVERIFY(!window->findChild<TfrmOptions*>());
     QCOMPARE(window->HTTP().Proxy().Port, 8080);
-    QCOMPARE(window->btnTrans->text(), QStringLiteral("\u00DCbersetzen"));
+    QCOMPARE(window->Controls().btnTrans->text(), QStringLiteral("\u00DCbersetzen"));
 }
 
 void TestOptions::translationArrivesWhileOpen()
@@ -982,20 +982,20 @@ void TestOptions::translationArrivesWhileOpen()
     TBlockingHttpClient* http = client.get();
     auto window = ShowMainWindow(std::move(client));
     QVERIFY(window);
-    ShowTextInPane(*window->E1, QStringLiteral("Hello world"));
-    window->btnTrans->click();
+    ShowTextInPane(*window->Controls().E1, QStringLiteral("Hello world"));
+    window->Controls().btnTrans->click();
     QVERIFY(window->Translating());
 
     bool shownWhileOpen = false;
     WhenOptionsOpen([&](TfrmOptions* dialog) {
         http->FRelease.release();
         QTRY_VERIFY(!window->Translating());
-        shownWhileOpen = dialog->isVisible() && PaneText(*window->E2) == QStringLiteral("Hallo Welt");
+        shownWhileOpen = dialog->isVisible() && PaneText(*window->Controls().E2) == QStringLiteral("Hallo Welt");
         dialog->close();
     });
-    window->miOptions->trigger();
+    window->Controls().miOptions->trigger();
     QVERIFY(shownWhileOpen);
-    QVERIFY(window->btnTrans->isEnabled());
+    QVERIFY(window->Controls().btnTrans->isEnabled());
 }
 
 void TestOptions::secondOpeningRaisesTheFirst()
@@ -1005,11 +1005,11 @@ void TestOptions::secondOpeningRaisesTheFirst()
     int dialogs = 0;
     WhenOptionsOpen([&](TfrmOptions* dialog) {
         // As the tray menu could while the dialog is open.
-        window->miOptions->trigger();
+        window->Controls().miOptions->trigger();
         dialogs = int(window->findChildren<TfrmOptions*>().size());
         dialog->close();
     });
-    window->miOptions->trigger();
+    window->Controls().miOptions->trigger();
     QCOMPARE(dialogs, 1);
     QVERIFY(!window->findChild<TfrmOptions*>());
 }

@@ -165,6 +165,9 @@ private slots:
     void printerIsSetUpForOneJob();
     void textStartsAtTheMargins();
     void longTextRunsOverPages();
+    void piecesPrintAsOneText_data();
+    void piecesPrintAsOneText();
+    void textTallerThanOneLayoutPrintsEveryPage();
     void emptyPaneStartsNoJob_data();
     void emptyPaneStartsNoJob();
     void emptyResultPaneNeedsNoPrinter();
@@ -313,6 +316,77 @@ void TestPrinting::longTextRunsOverPages()
     QCOMPARE(PageCount(pdf), pages);
 }
 
+void TestPrinting::piecesPrintAsOneText_data()
+{
+    QTest::addColumn<int>("pieceBlocks");
+    QTest::newRow("a piece ends mid-page") << 7;
+    QTest::newRow("a paragraph a piece") << 1;
+}
+
+void TestPrinting::piecesPrintAsOneText()
+{
+    QFETCH(int, pieceBlocks);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i) {
+        // Empty and wrapped paragraphs too, which differ in height.
+        lines << (i % 10 == 0   ? QString()
+                  : i % 17 == 0 ? QStringLiteral("Lang%1 ").arg(i).repeated(40).trimmed()
+                                : QStringLiteral("Zeile%1").arg(i));
+    }
+    ShowTextInPane(*FPane, lines.join(QStringLiteral("\r\n")));
+    const auto print = [this](const QString& name, int blocks) {
+        const QString pdf = PdfPath(name);
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPdf(printer, pdf);
+        return PrintPane(*FPane, printer, blocks) ? Words(pdf) : QList<TWord>();
+    };
+    const QList<TWord> whole = print(QStringLiteral("whole.pdf"), 1000);
+    const QList<TWord> pieces = print(QStringLiteral("pieces.pdf"), pieceBlocks);
+    QVERIFY(whole.size() > 120);
+    QCOMPARE(pieces.size(), whole.size());
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        QCOMPARE(pieces[i].Text, whole[i].Text);
+        QCOMPARE(pieces[i].Page, whole[i].Page);
+        QVERIFY2(qAbs(pieces[i].Box.top() - whole[i].Box.top()) < 0.5, qPrintable(whole[i].Text));
+    }
+}
+
+void TestPrinting::textTallerThanOneLayoutPrintsEveryPage()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    // At 1200 dpi these lines are taller than 2^25 device pixels, past which
+    // a single layout overflows and prints one blank page.
+    constexpr int Lines = 130'000;
+    QString text;
+    for (int i = 1; i <= Lines; ++i)
+        text += QStringLiteral("L%1\r\n").arg(i);
+    text.chop(2);
+    ShowTextInPane(*FPane, text);
+    const QString pdf = PdfPath(QStringLiteral("huge.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdf(printer, pdf);
+    QVERIFY(PrintPane(*FPane, printer));
+
+    const int pages = PageCount(pdf);
+    QVERIFY2(pages > 2000, qPrintable(QString::number(pages)));
+    for (const int page : {1, pages}) {
+        const TRun tool = RunProgram(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                      QString::number(page), pdf, QStringLiteral("-")});
+        QVERIFY(tool.Finished && tool.ExitCode == 0);
+        const QStringList words = QString::fromUtf8(tool.Out).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                    Qt::SkipEmptyParts);
+        QVERIFY(!words.isEmpty());
+        if (page == 1)
+            QCOMPARE(words.first(), QStringLiteral("L1"));
+        else
+            QCOMPARE(words.last(), QStringLiteral("L%1").arg(Lines));
+    }
+}
+
 void TestPrinting::emptyPaneStartsNoJob_data()
 {
     QTest::addColumn<bool>("cleared");
@@ -340,7 +414,7 @@ void TestPrinting::emptyResultPaneNeedsNoPrinter()
     Settings.IniPath = FDir.filePath(QStringLiteral("Parlino.ini"));
     TfrmMain window(std::make_unique<TFakeHttpClient>());
     // The source pane is never printed, even when the result pane is empty.
-    ShowTextInPane(*window.E1, QStringLiteral("source"));
+    ShowTextInPane(*window.Controls().E1, QStringLiteral("source"));
     bool boxShown = false;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&boxShown] {
@@ -350,7 +424,7 @@ void TestPrinting::emptyResultPaneNeedsNoPrinter()
         }
     });
     poll.start(10);
-    QTest::mouseClick(window.btnPrint, Qt::LeftButton);
+    QTest::mouseClick(window.Controls().btnPrint, Qt::LeftButton);
     // A box shown from the click or from anything it queued is up, and
     // answered by the poll, by the time the queue is empty.
     DeliverPostedEvents();
@@ -365,10 +439,10 @@ void TestPrinting::missingDefaultPrinterIsReported()
         QSKIP("a default printer is set up here");
     Settings.IniPath = FDir.filePath(QStringLiteral("Parlino.ini"));
     TfrmMain window(std::make_unique<TFakeHttpClient>());
-    ShowTextInPane(*window.E2, QStringLiteral("result"));
+    ShowTextInPane(*window.Controls().E2, QStringLiteral("result"));
     TBoxAnswer box;
     box.AnswerNext(QMessageBox::Ok);
-    QTest::mouseClick(window.btnPrint, Qt::LeftButton);
+    QTest::mouseClick(window.Controls().btnPrint, Qt::LeftButton);
     QTRY_COMPARE(box.FText, QStringLiteral("No default printer is set up."));
     QCOMPARE(box.FIcon, QMessageBox::Critical);
     QCOMPARE(box.FTitle, QStringLiteral("Parlino"));
@@ -385,10 +459,10 @@ void TestPrinting::refusedJobIsReported()
 
     Settings.IniPath = FDir.filePath(QStringLiteral("Parlino.ini"));
     TfrmMain window(std::make_unique<TFakeHttpClient>());
-    ShowTextInPane(*window.E2, QStringLiteral("result"));
+    ShowTextInPane(*window.Controls().E2, QStringLiteral("result"));
     TBoxAnswer box;
     box.AnswerNext(QMessageBox::Ok);
-    QTest::mouseClick(window.btnPrint, Qt::LeftButton);
+    QTest::mouseClick(window.Controls().btnPrint, Qt::LeftButton);
     QTRY_COMPARE(box.FText, QStringLiteral("Printing on \"Refusing\" failed: "
                                            "Destination \"Refusing\" is not accepting jobs."));
     QCOMPARE(box.FIcon, QMessageBox::Critical);

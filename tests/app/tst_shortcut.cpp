@@ -304,7 +304,7 @@ void TestShortcut::keyTranslatesTheSelection()
     QVERIFY(MakeWindow());
     QTRY_COMPARE(Translator()->ShortcutState(), TSelectionTranslator::TShortcutState::Active);
     // The window waits hidden, with other text in its panes.
-    ShowTextInPane(*FWindow->E1, QStringLiteral("earlier text"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("earlier text"));
     FWindow->hide();
     QVERIFY(Own("primary", QStringLiteral("Hello world")));
     const QStringList lockKeys = locks.split(u' ', Qt::SkipEmptyParts);
@@ -317,8 +317,8 @@ void TestShortcut::keyTranslatesTheSelection()
 
     QCOMPARE(WaitForQuery(), QByteArray("Hello+world"));
     QVERIFY(FWindow->isVisible());
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("Hello world"));
-    QTRY_COMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Hello world"));
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo"));
     QCOMPARE(FServer->Requests().size(), 1);
 }
 
@@ -337,13 +337,13 @@ void TestShortcut::nothingSelectedOnlyShowsTheWindow()
     NEED_X();
     QVERIFY(MakeWindow());
     QTRY_COMPARE(Translator()->ShortcutState(), TSelectionTranslator::TShortcutState::Active);
-    ShowTextInPane(*FWindow->E1, QStringLiteral("earlier text"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("earlier text"));
     FWindow->hide();
     QVERIFY(Press("ctrl+alt+e"));
     // The window comes back, and in the same step would have started a job.
     QTRY_VERIFY(FWindow->isVisible());
     QVERIFY(!FWindow->Translating());
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("earlier text"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("earlier text"));
     QVERIFY(FServer->Requests().isEmpty());
 }
 
@@ -352,13 +352,13 @@ void TestShortcut::tooLongSelectionIsRefused()
     NEED_X();
     QVERIFY(MakeWindow());
     QTRY_COMPARE(Translator()->ShortcutState(), TSelectionTranslator::TShortcutState::Active);
-    ShowTextInPane(*FWindow->E1, QStringLiteral("earlier text"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("earlier text"));
     FWindow->hide();
     QVERIFY(Own("primary", QString(70000, u'x')));
     QVERIFY(Press("ctrl+alt+e"));
     QTRY_VERIFY(FWindow->isVisible());
-    QVERIFY(FWindow->Bar->currentMessage().startsWith(QStringLiteral("A line of the text is longer")));
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("earlier text"));
+    QVERIFY(FWindow->Controls().Bar->currentMessage().startsWith(QStringLiteral("A line of the text is longer")));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("earlier text"));
     QVERIFY(!FWindow->Translating());
 }
 
@@ -369,17 +369,17 @@ void TestShortcut::takenKeyIsReportedOnce()
     QVERIFY(other.Grab(KeysymE, CtrlAlt));
     QVERIFY(MakeWindow());
     QTRY_COMPARE(Translator()->ShortcutState(), TSelectionTranslator::TShortcutState::Unavailable);
-    const QString message = FWindow->Bar->currentMessage();
+    const QString message = FWindow->Controls().Bar->currentMessage();
     QVERIFY2(message.contains(QStringLiteral("Ctrl+Alt+E")) &&
                  message.contains(QStringLiteral("another program holds it")) && message.contains(DBusCall),
              qPrintable(message));
     // Shown again: the same state is not reported again.
-    FWindow->Bar->showMessage(QStringLiteral("other news"));
+    FWindow->Controls().Bar->showMessage(QStringLiteral("other news"));
     FWindow->hide();
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow));
     QCoreApplication::processEvents();
-    QCOMPARE(FWindow->Bar->currentMessage(), QStringLiteral("other news"));
+    QCOMPARE(FWindow->Controls().Bar->currentMessage(), QStringLiteral("other news"));
 }
 
 void TestShortcut::unusableSettingIsReportedOnce_data()
@@ -400,19 +400,19 @@ void TestShortcut::unusableSettingIsReportedOnce()
     Store(QStringLiteral("TranslateShortcut"), setting);
     QVERIFY(MakeWindow());
     QTRY_COMPARE(Translator()->ShortcutState(), TSelectionTranslator::TShortcutState::Unavailable);
-    const QString message = FWindow->Bar->currentMessage();
+    const QString message = FWindow->Controls().Bar->currentMessage();
     QVERIFY2(message.contains(QLatin1Char('"') + setting + QLatin1Char('"')) &&
                  message.contains(QStringLiteral("not a key combination")),
              qPrintable(message));
     // Nothing was grabbed, not even the default.
     TOtherClient other;
     QVERIFY(other.Grab(KeysymE, CtrlAlt));
-    FWindow->Bar->showMessage(QStringLiteral("other news"));
+    FWindow->Controls().Bar->showMessage(QStringLiteral("other news"));
     FWindow->hide();
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow));
     QCoreApplication::processEvents();
-    QCOMPARE(FWindow->Bar->currentMessage(), QStringLiteral("other news"));
+    QCOMPARE(FWindow->Controls().Bar->currentMessage(), QStringLiteral("other news"));
 }
 
 void TestShortcut::emptySettingTurnsItOff()
@@ -425,7 +425,7 @@ void TestShortcut::emptySettingTurnsItOff()
     QTRY_VERIFY(!HaveBus || translator->DBusRegistered());
     QCoreApplication::processEvents();
     QCOMPARE(translator->ShortcutState(), TSelectionTranslator::TShortcutState::Off);
-    QVERIFY(FWindow->Bar->currentMessage().isEmpty());
+    QVERIFY(FWindow->Controls().Bar->currentMessage().isEmpty());
     TOtherClient other;
     QVERIFY(other.Grab(KeysymE, CtrlAlt));
 }
@@ -494,7 +494,7 @@ void TestShortcut::dbusMethodsTranslate()
     QCOMPARE(gdbus->exitCode(), 0);
     QCOMPARE(WaitForQuery(), query);
     QVERIFY(FWindow->isVisible());
-    QTRY_COMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo"));
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo"));
 }
 
 void TestShortcut::dbusShowBringsTheWindowBack()
@@ -502,7 +502,7 @@ void TestShortcut::dbusShowBringsTheWindowBack()
     NEED_BUS();
     QVERIFY(MakeWindow());
     QTRY_VERIFY(Translator()->DBusRegistered());
-    ShowTextInPane(*FWindow->E1, QStringLiteral("earlier text"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("earlier text"));
     FWindow->hide();
     QVERIFY(Own("primary", QStringLiteral("selected")));
     QProcess* gdbus = CallDBus(QStringLiteral("Show"));
@@ -510,7 +510,7 @@ void TestShortcut::dbusShowBringsTheWindowBack()
     QCOMPARE(gdbus->exitCode(), 0);
     QVERIFY(FWindow->isVisible());
     QVERIFY(!FWindow->Translating());
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("earlier text"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("earlier text"));
 }
 
 void TestShortcut::dbusRefusesBadText_data()
@@ -530,7 +530,7 @@ void TestShortcut::dbusRefusesBadText()
     NEED_BUS();
     QVERIFY(MakeWindow());
     QTRY_VERIFY(Translator()->DBusRegistered());
-    ShowTextInPane(*FWindow->E1, QStringLiteral("earlier text"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("earlier text"));
     FWindow->hide();
     QProcess* gdbus = CallDBus(QStringLiteral("TranslateText"), {argument});
     QTRY_COMPARE(gdbus->state(), QProcess::NotRunning);
@@ -539,7 +539,7 @@ void TestShortcut::dbusRefusesBadText()
     QVERIFY2(error.contains(TDBusService::InvalidArgsError) && error.contains(reason), qPrintable(error));
     // Nothing changed: the window stays hidden, the pane keeps its text.
     QVERIFY(!FWindow->isVisible());
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("earlier text"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("earlier text"));
     QVERIFY(!FWindow->Translating());
     QVERIFY(FServer->Requests().isEmpty());
 }

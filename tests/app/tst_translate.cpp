@@ -70,6 +70,9 @@ private slots:
     void hanGlyphFormsFollowTheLanguage();
     void selectorsElideLongNames();
     void quittingWithJobInFlight();
+    void outsideTextWaitsForTheRunningJob_data();
+    void outsideTextWaitsForTheRunningJob();
+    void swapWaitsForTheRunningJob();
 
 private:
     TfrmMain* ShowWindow();
@@ -77,7 +80,7 @@ private:
     {
         WriteStringKey(Settings.IniPath, General, key, value);
     }
-    void SetSource(const QString& text) { ShowTextInPane(*FWindow->E1, text); }
+    void SetSource(const QString& text) { ShowTextInPane(*FWindow->Controls().E1, text); }
 
     std::unique_ptr<TTestHttpsServer> FServer;
     QTemporaryDir FDir;
@@ -123,23 +126,23 @@ void TestTranslate::translatesWithTheButton()
     });
     QVERIFY(ShowWindow());
     SetSource(QStringLiteral("Hello world"));
-    QTest::mouseClick(FWindow->btnTrans, Qt::LeftButton);
+    QTest::mouseClick(FWindow->Controls().btnTrans, Qt::LeftButton);
 
     // While the job runs the window keeps working and shows that it waits.
-    QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("Translation, please wait ..."));
-    QVERIFY(!FWindow->btnTrans->isEnabled());
-    QVERIFY(FWindow->ImgLoad->movie());
-    QCOMPARE(FWindow->ImgLoad->movie()->state(), QMovie::Running);
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Translation, please wait ..."));
+    QVERIFY(!FWindow->Controls().btnTrans->isEnabled());
+    QVERIFY(FWindow->Controls().ImgLoad->movie());
+    QCOMPARE(FWindow->Controls().ImgLoad->movie()->state(), QMovie::Running);
     QTRY_COMPARE(FServer->Requests().size(), 1);
-    FWindow->E1->moveCursor(QTextCursor::End);
-    QTest::keyClicks(FWindow->E1, QStringLiteral("!"));
-    QVERIFY(PaneText(*FWindow->E1).endsWith(u'!'));
+    FWindow->Controls().E1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(FWindow->Controls().E1, QStringLiteral("!"));
+    QVERIFY(PaneText(*FWindow->Controls().E1).endsWith(u'!'));
 
     release.release();
-    QTRY_VERIFY(FWindow->btnTrans->isEnabled());
-    QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo Welt"));
-    QVERIFY(!FWindow->ImgLoad->movie());
-    QCOMPARE(QApplication::focusWidget(), FWindow->E2);
+    QTRY_VERIFY(FWindow->Controls().btnTrans->isEnabled());
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo Welt"));
+    QVERIFY(!FWindow->Controls().ImgLoad->movie());
+    QCOMPARE(QApplication::focusWidget(), FWindow->Controls().E2);
     QCOMPARE(FServer->Requests().value(0).RequestLine,
              QByteArray("GET /translate_a/single?client=gtx&dt=t&q=Hello+world&sl=en&tl=de HTTP/1.1"));
     QVERIFY(!FWindow->Translating());
@@ -149,20 +152,20 @@ void TestTranslate::sendsOnlyTheSelection()
 {
     QVERIFY(ShowWindow());
     SetSource(QStringLiteral("first line\r\nsecond"));
-    QTextCursor cursor(FWindow->E1->document());
+    QTextCursor cursor(FWindow->Controls().E1->document());
     cursor.setPosition(6);
     cursor.setPosition(10, QTextCursor::KeepAnchor);
-    FWindow->E1->setTextCursor(cursor);
-    FWindow->btnTrans->click();
-    QTRY_VERIFY(FWindow->btnTrans->isEnabled());
+    FWindow->Controls().E1->setTextCursor(cursor);
+    FWindow->Controls().btnTrans->click();
+    QTRY_VERIFY(FWindow->Controls().btnTrans->isEnabled());
     QCOMPARE(FServer->Requests().value(0).RequestLine,
              QByteArray("GET /translate_a/single?client=gtx&dt=t&q=line&sl=en&tl=de HTTP/1.1"));
 
     // A long text goes as a POST.
-    FWindow->E1->moveCursor(QTextCursor::End);
+    FWindow->Controls().E1->moveCursor(QTextCursor::End);
     SetSource(QString(700, QChar(0x0416)));
-    FWindow->btnTrans->click();
-    QTRY_VERIFY(FWindow->btnTrans->isEnabled());
+    FWindow->Controls().btnTrans->click();
+    QTRY_VERIFY(FWindow->Controls().btnTrans->isEnabled());
     QCOMPARE(FServer->Requests().value(1).RequestLine, QByteArray("POST /translate_a/single HTTP/1.1"));
     QVERIFY(FServer->Requests().value(1).Body.endsWith("&sl=en&tl=de"));
 }
@@ -186,25 +189,25 @@ void TestTranslate::failuresShowTheirText()
     FServer->AnswerAlways(reply);
     QVERIFY(ShowWindow());
     SetSource(QStringLiteral("Hello"));
-    FWindow->btnTrans->click();
-    QTRY_VERIFY(FWindow->btnTrans->isEnabled());
-    QCOMPARE(PaneText(*FWindow->E2), shown);
-    QVERIFY(!FWindow->ImgLoad->movie());
-    QCOMPARE(QApplication::focusWidget(), FWindow->E2);
+    FWindow->Controls().btnTrans->click();
+    QTRY_VERIFY(FWindow->Controls().btnTrans->isEnabled());
+    QCOMPARE(PaneText(*FWindow->Controls().E2), shown);
+    QVERIFY(!FWindow->Controls().ImgLoad->movie());
+    QCOMPARE(QApplication::focusWidget(), FWindow->Controls().E2);
 }
 
 void TestTranslate::writesCodesOnEveryPress()
 {
     QVERIFY(ShowWindow());
-    ShowTextInPane(*FWindow->E2, QStringLiteral("earlier result"));
+    ShowTextInPane(*FWindow->Controls().E2, QStringLiteral("earlier result"));
     SetSource(QStringLiteral("  \r\n "));
-    FWindow->SelectByCode(FWindow->cmbFromLang, QStringLiteral("fr"));
-    FWindow->SelectByCode(FWindow->cmbToLang, QStringLiteral("ja"));
-    FWindow->btnTrans->click();
+    FWindow->SelectByCode(FWindow->Controls().cmbFromLang, QStringLiteral("fr"));
+    FWindow->SelectByCode(FWindow->Controls().cmbToLang, QStringLiteral("ja"));
+    FWindow->Controls().btnTrans->click();
     QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("FromLang")), QStringLiteral("fr"));
     QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("ToLang")), QStringLiteral("ja"));
-    QVERIFY(FWindow->btnTrans->isEnabled());
-    QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("earlier result"));
+    QVERIFY(FWindow->Controls().btnTrans->isEnabled());
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("earlier result"));
     // A job runs from its start until the window has read its outcome, and
     // only a job sends: with everything queued delivered and no job, nothing
     // was sent nor is on its way.
@@ -247,14 +250,14 @@ void TestTranslate::keysThatTranslate()
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (translates) {
-        QTRY_COMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo Welt"));
+        QTRY_COMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo Welt"));
     } else {
         DeliverPostedEvents();
         QVERIFY(!FWindow->Translating());
         QVERIFY(FServer->Requests().isEmpty());
-        QVERIFY(PaneText(*FWindow->E2).isEmpty());
+        QVERIFY(PaneText(*FWindow->Controls().E2).isEmpty());
     }
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("Hello"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Hello"));
 }
 
 void TestTranslate::translatesWhenThePairCannotBeStored()
@@ -267,12 +270,12 @@ void TestTranslate::translatesWhenThePairCannotBeStored()
     Settings.IniPath = blocker.fileName() + QStringLiteral("/Parlino.ini");
 
     for (int press = 0; press < 2; ++press) {
-        ClearPane(*FWindow->E2);
+        ClearPane(*FWindow->Controls().E2);
         SetSource(QStringLiteral("Hello"));
-        FWindow->btnTrans->click();
-        QTRY_COMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo Welt"));
+        FWindow->Controls().btnTrans->click();
+        QTRY_COMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo Welt"));
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(FWindow->Bar->currentMessage(),
+        QCOMPARE(FWindow->Controls().Bar->currentMessage(),
                  QStringLiteral("Unable to write to ") + Settings.IniPath +
                      QStringLiteral(". The language pair will not be remembered."));
     }
@@ -315,13 +318,13 @@ void TestTranslate::swap()
     Store(QStringLiteral("ToLang"), to);
     QVERIFY(ShowWindow());
     SetSource(QStringLiteral("source text"));
-    ShowTextInPane(*FWindow->E2, QStringLiteral("result text"));
-    QTest::mouseClick(FWindow->btnSwap, Qt::LeftButton);
+    ShowTextInPane(*FWindow->Controls().E2, QStringLiteral("result text"));
+    QTest::mouseClick(FWindow->Controls().btnSwap, Qt::LeftButton);
 
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("result text"));
-    QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("source text"));
-    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->cmbFromLang), fromAfter);
-    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->cmbToLang), toAfter);
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("result text"));
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("source text"));
+    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->Controls().cmbFromLang), fromAfter);
+    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->Controls().cmbToLang), toAfter);
     // The swap is not remembered until the next translation.
     QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("FromLang")), from);
     QVERIFY(FServer->Requests().isEmpty());
@@ -352,11 +355,11 @@ void TestTranslate::storedCodesSelectExactly()
     Store(QStringLiteral("FromLang"), from);
     Store(QStringLiteral("ToLang"), to);
     QVERIFY(ShowWindow());
-    QCOMPARE(FWindow->cmbFromLang->count(), 73);
-    QCOMPARE(FWindow->cmbToLang->count(), 72);
-    QVERIFY(!Codes(FWindow->cmbToLang).contains(QStringLiteral("auto")));
-    QCOMPARE(FWindow->cmbFromLang->currentIndex(), fromIndex);
-    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->cmbToLang), toCode);
+    QCOMPARE(FWindow->Controls().cmbFromLang->count(), 73);
+    QCOMPARE(FWindow->Controls().cmbToLang->count(), 72);
+    QVERIFY(!Codes(FWindow->Controls().cmbToLang).contains(QStringLiteral("auto")));
+    QCOMPARE(FWindow->Controls().cmbFromLang->currentIndex(), fromIndex);
+    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->Controls().cmbToLang), toCode);
     // Nothing rewrites a stored code that selects nothing.
     QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("FromLang")), from);
     QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("ToLang")), to);
@@ -388,21 +391,21 @@ void TestTranslate::firstStartFollowsSystemLocale()
     QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("ToLang")), expected.ToLang);
     QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("DisplayLanguageCode")),
              QStringLiteral("en"));
-    QCOMPARE(FWindow->cmbFromLang->currentText(), QStringLiteral("Detect language"));
-    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->cmbToLang), expected.Selected);
+    QCOMPARE(FWindow->Controls().cmbFromLang->currentText(), QStringLiteral("Detect language"));
+    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->Controls().cmbToLang), expected.Selected);
 
     // Translate must work from here: with the system language as the target
     // when there is one, otherwise by asking for a target.
     SetSource(QStringLiteral("Hello"));
-    FWindow->btnTrans->click();
+    FWindow->Controls().btnTrans->click();
     if (expected.SentTarget.isEmpty()) {
-        QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("Please choose the language to translate into."));
+        QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Please choose the language to translate into."));
         DeliverPostedEvents();
         QVERIFY(!FWindow->Translating());
         QVERIFY(FServer->Requests().isEmpty());
         return;
     }
-    QTRY_VERIFY(FWindow->btnTrans->isEnabled());
+    QTRY_VERIFY(FWindow->Controls().btnTrans->isEnabled());
     QVERIFY(FServer->Requests().value(0).RequestLine.contains(
         "&sl=auto&tl=" + expected.SentTarget.toLatin1() + ' '));
     QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("ToLang")), expected.SentTarget);
@@ -417,36 +420,36 @@ void TestTranslate::germanInterface()
         return TReply::Json(R"([[["Hallo"]]])");
     });
     QVERIFY(ShowWindow());
-    QCOMPARE(FWindow->labFrom->text(), QStringLiteral("Von:"));
-    QCOMPARE(FWindow->labTo->text(), QStringLiteral("Nach:"));
-    QCOMPARE(FWindow->btnTrans->text(), QStringLiteral("Übersetzen"));
-    QCOMPARE(FWindow->miOptions->text(), QStringLiteral("&Optionen"));
-    QCOMPARE(FWindow->cmbFromLang->itemText(0), QStringLiteral("Sprache erkennen"));
-    QCOMPARE(FWindow->cmbToLang->itemText(0), QStringLiteral("Afrikaans"));
-    QCOMPARE(FWindow->cmbToLang->itemText(1), QStringLiteral("Albanisch"));
-    QCOMPARE(FWindow->cmbToLang->currentText(), QStringLiteral("Deutsch"));
+    QCOMPARE(FWindow->Controls().labFrom->text(), QStringLiteral("Von:"));
+    QCOMPARE(FWindow->Controls().labTo->text(), QStringLiteral("Nach:"));
+    QCOMPARE(FWindow->Controls().btnTrans->text(), QStringLiteral("Übersetzen"));
+    QCOMPARE(FWindow->Controls().miOptions->text(), QStringLiteral("&Optionen"));
+    QCOMPARE(FWindow->Controls().cmbFromLang->itemText(0), QStringLiteral("Sprache erkennen"));
+    QCOMPARE(FWindow->Controls().cmbToLang->itemText(0), QStringLiteral("Afrikaans"));
+    QCOMPARE(FWindow->Controls().cmbToLang->itemText(1), QStringLiteral("Albanisch"));
+    QCOMPARE(FWindow->Controls().cmbToLang->currentText(), QStringLiteral("Deutsch"));
 
     SetSource(QStringLiteral("Hello"));
-    FWindow->btnTrans->click();
-    QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("Übersetzung, bitte warten ..."));
+    FWindow->Controls().btnTrans->click();
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Übersetzung, bitte warten ..."));
     release.release();
-    QTRY_COMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo"));
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo"));
 }
 
 void TestTranslate::switchingInterfaceKeepsCodes()
 {
     Store(QStringLiteral("FromLang"), QStringLiteral("fr"));
     QVERIFY(ShowWindow());
-    QCOMPARE(FWindow->cmbFromLang->currentText(), QStringLiteral("French"));
-    QCOMPARE(FWindow->labFrom->text(), QStringLiteral("From:"));
+    QCOMPARE(FWindow->Controls().cmbFromLang->currentText(), QStringLiteral("French"));
+    QCOMPARE(FWindow->Controls().labFrom->text(), QStringLiteral("From:"));
 
     Store(QStringLiteral("DisplayLanguageCode"), QStringLiteral("de"));
     FWindow->hide();
     FWindow->show();
-    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->cmbFromLang), QStringLiteral("fr"));
-    QCOMPARE(FWindow->cmbFromLang->currentText(), QStringLiteral("Französisch"));
-    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->cmbToLang), QStringLiteral("de"));
-    QCOMPARE(FWindow->cmbToLang->currentText(), QStringLiteral("Deutsch"));
+    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->Controls().cmbFromLang), QStringLiteral("fr"));
+    QCOMPARE(FWindow->Controls().cmbFromLang->currentText(), QStringLiteral("Französisch"));
+    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->Controls().cmbToLang), QStringLiteral("de"));
+    QCOMPARE(FWindow->Controls().cmbToLang->currentText(), QStringLiteral("Deutsch"));
     QCOMPARE(UiStrings[InterfaceTextId::Pleasewait], QStringLiteral("Übersetzung, bitte warten ..."));
 }
 
@@ -454,8 +457,8 @@ void TestTranslate::unknownInterfaceFallsBackToEnglish()
 {
     Store(QStringLiteral("DisplayLanguageCode"), QStringLiteral("xx"));
     QVERIFY(ShowWindow());
-    QCOMPARE(FWindow->btnTrans->text(), QStringLiteral("Translate"));
-    QCOMPARE(FWindow->cmbToLang->currentText(), QStringLiteral("German"));
+    QCOMPARE(FWindow->Controls().btnTrans->text(), QStringLiteral("Translate"));
+    QCOMPARE(FWindow->Controls().cmbToLang->currentText(), QStringLiteral("German"));
     QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("DisplayLanguageCode")),
              QStringLiteral("xx"));
 }
@@ -463,24 +466,24 @@ void TestTranslate::unknownInterfaceFallsBackToEnglish()
 void TestTranslate::arrangesLanguageRow()
 {
     QVERIFY(ShowWindow());
-    FWindow->labFrom->setGeometry(15, 12, 40, 14);
-    FWindow->labTo->setGeometry(15, 13, 28, 14);
+    FWindow->Controls().labFrom->setGeometry(15, 12, 40, 14);
+    FWindow->Controls().labTo->setGeometry(15, 13, 28, 14);
     FWindow->ArrangeLanguageRow();
-    QCOMPARE(FWindow->cmbFromLang->x(), 65);
-    QCOMPARE(FWindow->cmbToLang->x(), 65);
-    QCOMPARE(FWindow->btnSwap->x(), 267);
-    QCOMPARE(FWindow->ImgLoad->x(), 320);
-    QCOMPARE(FWindow->imgHelp->x(), FWindow->labHelp->x() - 20);
+    QCOMPARE(FWindow->Controls().cmbFromLang->x(), 65);
+    QCOMPARE(FWindow->Controls().cmbToLang->x(), 65);
+    QCOMPARE(FWindow->Controls().btnSwap->x(), 267);
+    QCOMPARE(FWindow->Controls().ImgLoad->x(), 320);
+    QCOMPARE(FWindow->Controls().imgHelp->x(), FWindow->Controls().labHelp->x() - 20);
 
     // Applied texts never leave a label cut short or the Help icon under its text.
     for (const char* code : {"en", "de", "ru", "fi", "ar"}) {
         Store(QStringLiteral("DisplayLanguageCode"), QString::fromLatin1(code));
         FWindow->hide();
         FWindow->show();
-        for (QLabel* label : {FWindow->labFrom, FWindow->labTo, static_cast<QLabel*>(FWindow->labHelp)})
+        for (QLabel* label : {FWindow->Controls().labFrom, FWindow->Controls().labTo, static_cast<QLabel*>(FWindow->Controls().labHelp)})
             QVERIFY2(label->width() >= label->sizeHint().width(), code);
-        QVERIFY(FWindow->cmbFromLang->x() >= FWindow->labFrom->geometry().right() + 10);
-        QVERIFY(FWindow->imgHelp->geometry().right() < FWindow->labHelp->x());
+        QVERIFY(FWindow->Controls().cmbFromLang->x() >= FWindow->Controls().labFrom->geometry().right() + 10);
+        QVERIFY(FWindow->Controls().imgHelp->geometry().right() < FWindow->Controls().labHelp->x());
     }
 }
 
@@ -509,9 +512,9 @@ void TestTranslate::hanGlyphFormsFollowTheLanguage()
     Store(QStringLiteral("DisplayLanguageCode"), language);
     QVERIFY(ShowWindow());
     QCOMPARE(hanFamilies(FWindow->font()), expected);
-    QCOMPARE(hanFamilies(FWindow->labFrom->font()), expected);
-    QCOMPARE(hanFamilies(FWindow->E1->font()), expected);
-    QCOMPARE(FWindow->E1->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(hanFamilies(FWindow->Controls().labFrom->font()), expected);
+    QCOMPARE(hanFamilies(FWindow->Controls().E1->font()), expected);
+    QCOMPARE(FWindow->Controls().E1->font().family(), QStringLiteral("Arial"));
     const TfrmRoot dialog;
     QCOMPARE(hanFamilies(dialog.font()), expected);
 
@@ -521,11 +524,11 @@ void TestTranslate::hanGlyphFormsFollowTheLanguage()
     FWindow->hide();
     FWindow->show();
     SetSource(QStringLiteral("Hello"));
-    FWindow->btnTrans->click();
-    QTRY_COMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo Welt"));
-    QCOMPARE(hanFamilies(FWindow->E2->font()), expected);
-    QCOMPARE(FWindow->E2->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(hanFamilies(FWindow->E1->font()), QStringList());
+    FWindow->Controls().btnTrans->click();
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo Welt"));
+    QCOMPARE(hanFamilies(FWindow->Controls().E2->font()), expected);
+    QCOMPARE(FWindow->Controls().E2->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(hanFamilies(FWindow->Controls().E1->font()), QStringList());
 }
 
 void TestTranslate::selectorsElideLongNames()
@@ -533,7 +536,7 @@ void TestTranslate::selectorsElideLongNames()
     Store(QStringLiteral("DisplayLanguageCode"), QStringLiteral("fi"));
     Store(QStringLiteral("ToLang"), QStringLiteral("zh-CN"));
     QVERIFY(ShowWindow());
-    auto* selector = qobject_cast<TLanguageSelector*>(FWindow->cmbToLang);
+    auto* selector = qobject_cast<TLanguageSelector*>(FWindow->Controls().cmbToLang);
     QVERIFY(selector);
     const QString name = selector->currentText();
     const QString shown = selector->DisplayedText();
@@ -550,7 +553,7 @@ void TestTranslate::quittingWithJobInFlight()
     FServer->AnswerAlways(TReply::Silent());
     QVERIFY(ShowWindow());
     SetSource(QStringLiteral("Hello"));
-    FWindow->btnTrans->click();
+    FWindow->Controls().btnTrans->click();
     QTRY_COMPARE(FServer->Requests().size(), 1);
     QVERIFY(FWindow->Translating());
     QElapsedTimer timer;
@@ -560,6 +563,77 @@ void TestTranslate::quittingWithJobInFlight()
     // Nothing left behind delivers to the destroyed window: the job's thread
     // has ended with it, so all it could have sent is queued by now.
     DeliverPostedEvents();
+}
+
+void TestTranslate::outsideTextWaitsForTheRunningJob_data()
+{
+    QTest::addColumn<QStringList>("outside");
+
+    QTest::newRow("one text") << QStringList{QStringLiteral("second")};
+    QTest::newRow("the newest of three") << QStringList{QStringLiteral("second"), QStringLiteral("third"),
+                                                        QStringLiteral("fourth")};
+}
+
+void TestTranslate::outsideTextWaitsForTheRunningJob()
+{
+    QFETCH(QStringList, outside);
+
+    // The first request waits for the test; each answer names its text.
+    QSemaphore release;
+    FServer->SetHandler([&release](const TRecordedRequest& request) {
+        const QByteArray line = request.RequestLine;
+        if (line.contains("q=first"))
+            release.acquire();
+        const qsizetype from = line.indexOf("q=") + 2;
+        const QByteArray text = line.mid(from, line.indexOf('&', from) - from);
+        return TReply::Json(QByteArray("[[[\"") + text.toUpper() + "\",\"" + text + "\"]]]");
+    });
+    QVERIFY(ShowWindow());
+    SetSource(QStringLiteral("first"));
+    FWindow->Controls().btnTrans->click();
+    QTRY_COMPARE(FServer->Requests().size(), 1);
+
+    for (const QString& text : outside)
+        FWindow->TranslateFromOutside(text);
+    QCOMPARE(PaneText(*FWindow->Controls().E1), outside.last());
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Translation, please wait ..."));
+
+    release.release();
+    // The first text's translation never shows beside the newest text.
+    QTRY_COMPARE(FServer->Requests().size(), 2);
+    QVERIFY(FServer->Requests().at(1).RequestLine.contains("q=" + outside.last().toUtf8() + '&'));
+    QTRY_VERIFY(!FWindow->Translating());
+    QCOMPARE(PaneText(*FWindow->Controls().E2), outside.last().toUpper());
+    QCOMPARE(PaneText(*FWindow->Controls().E1), outside.last());
+    DeliverPostedEvents();
+    QCOMPARE(FServer->Requests().size(), 2);
+}
+
+void TestTranslate::swapWaitsForTheRunningJob()
+{
+    QSemaphore release;
+    FServer->SetHandler([&release](const TRecordedRequest&) {
+        release.acquire();
+        return TReply::Json(R"([[["Hallo","Hello"]]])");
+    });
+    QVERIFY(ShowWindow());
+    SetSource(QStringLiteral("Hello"));
+    FWindow->Controls().btnTrans->click();
+    QTRY_COMPARE(FServer->Requests().size(), 1);
+
+    // Neither the button nor its key moves the waiting text into the source.
+    QVERIFY(!FWindow->Controls().btnSwap->isEnabled());
+    QTest::keyClick(FWindow->Controls().E1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    DeliverPostedEvents();
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Hello"));
+    QCOMPARE(TfrmMain::SelectedLanguageCode(FWindow->Controls().cmbFromLang), QStringLiteral("en"));
+
+    release.release();
+    QTRY_VERIFY(FWindow->Controls().btnSwap->isEnabled());
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo"));
+    QTest::keyClick(FWindow->Controls().E1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Hallo"));
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hello"));
 }
 
 QTEST_MAIN(TestTranslate)

@@ -202,14 +202,14 @@ void TestTray::globeDrawnAtEachSize()
 void TestTray::iconHintAndMenu()
 {
     MakeWindow();
-    TTrayIcon* icon = FWindow->CoolTrayIcon1;
+    TTrayIcon* icon = FWindow->Controls().CoolTrayIcon1;
     QVERIFY(icon);
     QCOMPARE(icon->objectName(), QStringLiteral("CoolTrayIcon1"));
     QCOMPARE(icon->toolTip(), QStringLiteral("Parlino"));
     QVERIFY(!icon->icon().isNull());
-    QCOMPARE(icon->contextMenu(), FWindow->pmHelp);
+    QCOMPARE(icon->contextMenu(), FWindow->Controls().pmHelp);
     QStringList items;
-    for (const QAction* action : FWindow->pmHelp->actions()) {
+    for (const QAction* action : FWindow->Controls().pmHelp->actions()) {
         if (!action->isSeparator() && action->isVisible())
             items << action->text();
     }
@@ -295,17 +295,17 @@ void TestTray::stateTable()
     else if (action == QLatin1String("close"))
         FWindow->close();
     else if (action == QLatin1String("menu close"))
-        FWindow->miClose->trigger();
+        FWindow->Controls().miClose->trigger();
     else if (action == QLatin1String("session end")) {
         // Log-off: the session manager's question, then the close.
         FWindow->SessionEnding();
         FWindow->close();
     } else if (action == QLatin1String("menu open"))
-        FWindow->miOpen->trigger();
+        FWindow->Controls().miOpen->trigger();
     else if (action == QLatin1String("click"))
-        emit FWindow->CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
+        emit FWindow->Controls().CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
     else if (action == QLatin1String("double-click"))
-        emit FWindow->CoolTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+        emit FWindow->Controls().CoolTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
 
     QTRY_COMPARE(State(), to);
     QTest::qWait(WindowManagerRoundTripMs);
@@ -313,12 +313,12 @@ void TestTray::stateTable()
     // The icon stays in every state but the end; the window shows only when
     // shown (no task-bar button otherwise).
     if (to != TState::Ended)
-        QVERIFY(FWindow->CoolTrayIcon1->isVisible());
+        QVERIFY(FWindow->Controls().CoolTrayIcon1->isVisible());
     if (to == TState::Shown) {
         QVERIFY(QTest::qWaitForWindowActive(FWindow));
         // The window's own focus: with no window manager on the test server,
         // a window mapped again does not always get the keyboard back.
-        QCOMPARE(FWindow->focusWidget(), FWindow->E1);
+        QCOMPARE(FWindow->focusWidget(), FWindow->Controls().E1);
     }
 }
 
@@ -334,13 +334,13 @@ void TestTray::restoreKeepsSizeAndReloadsSettings()
 
     // Settings changed while it was hidden come in with the window.
     Store(QStringLiteral("General"), QStringLiteral("FontSize"), QStringLiteral("20"));
-    emit FWindow->CoolTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+    emit FWindow->Controls().CoolTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
     QVERIFY(QTest::qWaitForWindowActive(FWindow));
     QVERIFY(!FWindow->isMinimized());
     QCOMPARE(FWindow->size(), QSize(900, 640));
     QVERIFY(shown.count() >= 1);
     QCOMPARE(Settings.FontSize, 20);
-    QCOMPARE(FWindow->focusWidget(), FWindow->E1);
+    QCOMPARE(FWindow->focusWidget(), FWindow->Controls().E1);
 }
 
 void TestTray::clickRaisesWindowBehindOthers()
@@ -354,7 +354,7 @@ void TestTray::clickRaisesWindowBehindOthers()
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QVERIFY(!FWindow->isActiveWindow());
-    emit FWindow->CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
+    emit FWindow->Controls().CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
     QVERIFY(QTest::qWaitForWindowActive(FWindow));
 }
 
@@ -373,15 +373,15 @@ void TestTray::startsInTray()
     // Only the program shows its window, from here or from what it queued.
     DeliverPostedEvents();
     QVERIFY(!FWindow->isVisible());
-    QVERIFY(FWindow->CoolTrayIcon1->isVisible());
+    QVERIFY(FWindow->Controls().CoolTrayIcon1->isVisible());
     // Settings, interface language and proxy are in place while hidden.
     QCOMPARE(Settings.FontSize, 18);
-    QCOMPARE(FWindow->miOpen->text(), QStringLiteral("&\u00D6ffnen"));
+    QCOMPARE(FWindow->Controls().miOpen->text(), QStringLiteral("&\u00D6ffnen"));
     QCOMPARE(FWindow->HTTP().Proxy().Server, QStringLiteral("proxy.example"));
 
-    emit FWindow->CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
+    emit FWindow->Controls().CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
     QVERIFY(QTest::qWaitForWindowActive(FWindow));
-    QTRY_COMPARE(QApplication::focusWidget(), FWindow->E1);
+    QTRY_COMPARE(QApplication::focusWidget(), FWindow->Controls().E1);
 }
 
 void TestTray::startInTrayReportsProxyError()
@@ -416,7 +416,7 @@ void TestTray::trayLostWhileHidden()
     // back to it.
     Host->StartTray();
     QVERIFY(Host->WaitForTray(true));
-    QTRY_VERIFY(!FWindow->CoolTrayIcon1->geometry().isEmpty());
+    QTRY_VERIFY(!FWindow->Controls().CoolTrayIcon1->geometry().isEmpty());
     FWindow->close();
     QCOMPARE(State(), TState::Hidden);
 }

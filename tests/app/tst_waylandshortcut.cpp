@@ -204,8 +204,8 @@ void TestWaylandShortcut::portalShortcutTranslatesTheSelection()
     QTRY_COMPARE_WITH_TIMEOUT(FServer->Requests().size(), 1, 10000);
     QVERIFY2(FServer->Requests().constFirst().RequestLine.contains("&q=Hello+Wayland&"),
              FServer->Requests().constFirst().RequestLine.constData());
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("Hello Wayland"));
-    QTRY_COMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo Wayland"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Hello Wayland"));
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo Wayland"));
 }
 
 int main(int argc, char** argv)

@@ -80,7 +80,7 @@ void TestWindowKeys::shortcutsPressTheirButtons()
     auto* target = FWindow->findChild<QToolButton*>(button);
     QSignalSpy clicked(target, &QToolButton::clicked);
     // From either pane: the keys belong to the window.
-    for (TPaneEdit* pane : {FWindow->E1, FWindow->E2}) {
+    for (TPaneEdit* pane : {FWindow->Controls().E1, FWindow->Controls().E2}) {
         pane->setFocus();
         QTest::keySequence(FWindow, QKeySequence(key));
     }
@@ -98,7 +98,7 @@ void TestWindowKeys::optionsFromTheKeyboard()
     });
     QTest::keySequence(FWindow, QKeySequence(QStringLiteral("Ctrl+,")));
     QTRY_VERIFY(opened);
-    QCOMPARE(FWindow->miOptions->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+    QCOMPARE(FWindow->Controls().miOptions->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
 }
 
 void TestWindowKeys::helpMenuFromTheKeyboard_data()
@@ -113,8 +113,8 @@ void TestWindowKeys::helpMenuFromTheKeyboard()
     QFETCH(QString, key);
     bool shown = false;
     QTimer::singleShot(0, this, [this, &shown] {
-        shown = FWindow->pmHelp->isVisible() && !FWindow->miClose->isVisible();
-        FWindow->pmHelp->close();
+        shown = FWindow->Controls().pmHelp->isVisible() && !FWindow->Controls().miClose->isVisible();
+        FWindow->Controls().pmHelp->close();
     });
     QTest::keySequence(FWindow, QKeySequence(key));
     QTRY_VERIFY(shown);
@@ -122,25 +122,25 @@ void TestWindowKeys::helpMenuFromTheKeyboard()
 
 void TestWindowKeys::paneMenuFromTheKeyboard()
 {
-    for (TPaneEdit* pane : {FWindow->E1, FWindow->E2}) {
+    for (TPaneEdit* pane : {FWindow->Controls().E1, FWindow->Controls().E2}) {
         pane->setFocus();
         QTest::keyClick(pane, Qt::Key_F10, Qt::ShiftModifier);
-        QTRY_VERIFY(FWindow->pmTrans->isVisible());
-        QCOMPARE(FWindow->pmTrans->property("Tag").toInt(), pane->PaneNumber());
-        FWindow->pmTrans->close();
+        QTRY_VERIFY(FWindow->Controls().pmTrans->isVisible());
+        QCOMPARE(FWindow->Controls().pmTrans->property("Tag").toInt(), pane->PaneNumber());
+        FWindow->Controls().pmTrans->close();
     }
 }
 
 void TestWindowKeys::hintsNameTheKeys()
 {
-    QCOMPARE(FWindow->btnOpen->toolTip(),
+    QCOMPARE(FWindow->Controls().btnOpen->toolTip(),
              TWindowKeys::HintWithKey(QStringLiteral("Open"), QStringLiteral("Ctrl+O")));
-    QCOMPARE(FWindow->btnOpen->toolTip(), QStringLiteral("Open (Ctrl+O)"));
-    QCOMPARE(FWindow->btnSave2->toolTip(), QStringLiteral("Save (Ctrl+S)"));
-    QCOMPARE(FWindow->btnPrint->toolTip(), QStringLiteral("Print (Ctrl+P)"));
-    QCOMPARE(FWindow->btnSwap->toolTip(), QStringLiteral("Swap (Ctrl+Shift+S)"));
+    QCOMPARE(FWindow->Controls().btnOpen->toolTip(), QStringLiteral("Open (Ctrl+O)"));
+    QCOMPARE(FWindow->Controls().btnSave2->toolTip(), QStringLiteral("Save (Ctrl+S)"));
+    QCOMPARE(FWindow->Controls().btnPrint->toolTip(), QStringLiteral("Print (Ctrl+P)"));
+    QCOMPARE(FWindow->Controls().btnSwap->toolTip(), QStringLiteral("Swap (Ctrl+Shift+S)"));
     // The source pane's Save keeps its designed hint: Ctrl+S is the result's.
-    QCOMPARE(FWindow->btnSave->toolTip(), QStringLiteral("Save"));
+    QCOMPARE(FWindow->Controls().btnSave->toolTip(), QStringLiteral("Save"));
 }
 
 void TestWindowKeys::mnemonics_data()
@@ -176,17 +176,17 @@ void TestWindowKeys::mnemonics()
 
 void TestWindowKeys::menusFollowTheLanguage()
 {
-    QCOMPARE(FWindow->miOptions->text(), QStringLiteral("O&ptions"));
-    QCOMPARE(FWindow->Cut1->text(), QStringLiteral("Cu&t"));
+    QCOMPARE(FWindow->Controls().miOptions->text(), QStringLiteral("O&ptions"));
+    QCOMPARE(FWindow->Controls().Cut1->text(), QStringLiteral("Cu&t"));
     Settings.DisplayLanguageCode = QStringLiteral("de");
     FWindow->ApplyInterfaceLanguage();
-    QCOMPARE(FWindow->miOptions->text(), QStringLiteral("&Optionen"));
+    QCOMPARE(FWindow->Controls().miOptions->text(), QStringLiteral("&Optionen"));
     // The fixed English texts keep theirs.
-    QCOMPARE(FWindow->Cut1->text(), QStringLiteral("Cu&t"));
+    QCOMPARE(FWindow->Controls().Cut1->text(), QStringLiteral("Cu&t"));
     bool shown = false;
     QTimer::singleShot(0, this, [this, &shown] {
-        shown = FWindow->pmHelp->isVisible();
-        FWindow->pmHelp->close();
+        shown = FWindow->Controls().pmHelp->isVisible();
+        FWindow->Controls().pmHelp->close();
     });
     // "Hilfe"
     QTest::keySequence(FWindow, QKeySequence(QStringLiteral("Alt+H")));

@@ -194,11 +194,11 @@ TFakeClipboard* TestClipboard::UseFake()
 
 void TestClipboard::Translate(const QString& source)
 {
-    ShowTextInPane(*FWindow->E1, source);
+    ShowTextInPane(*FWindow->Controls().E1, source);
     // A direct click leaves the focus where it was.
-    FWindow->btnTrans->click();
+    FWindow->Controls().btnTrans->click();
     QTRY_VERIFY(!FWindow->Translating());
-    QTRY_VERIFY(FWindow->btnTrans->isEnabled());
+    QTRY_VERIFY(FWindow->Controls().btnTrans->isEnabled());
 }
 
 // A pane command through the control a user would take: the button of the
@@ -213,7 +213,7 @@ void TestClipboard::ClickCommand(const QString& control, int pane)
         QTest::mouseClick(button, Qt::LeftButton);
         return;
     }
-    FWindow->pmTrans->setProperty("Tag", pane);
+    FWindow->Controls().pmTrans->setProperty("Tag", pane);
     auto* action = FWindow->findChild<QAction*>(control);
     QVERIFY(action);
     QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
@@ -324,12 +324,12 @@ void TestClipboard::cutEmptiesOnlyItsPane()
 {
     QFETCH(int, pane);
     QVERIFY(ShowWindow());
-    ShowTextInPane(*FWindow->E1, QStringLiteral("source"));
-    ShowTextInPane(*FWindow->E2, QStringLiteral("result"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("source"));
+    ShowTextInPane(*FWindow->Controls().E2, QStringLiteral("result"));
     ClickCommand(QStringLiteral("Cut1"), pane);
     QCOMPARE(SystemText(), pane == SourcePane ? QStringLiteral("source") : QStringLiteral("result"));
-    QCOMPARE(PaneText(*FWindow->E1), pane == SourcePane ? QString() : QStringLiteral("source"));
-    QCOMPARE(PaneText(*FWindow->E2), pane == ResultPane ? QString() : QStringLiteral("result"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), pane == SourcePane ? QString() : QStringLiteral("source"));
+    QCOMPARE(PaneText(*FWindow->Controls().E2), pane == ResultPane ? QString() : QStringLiteral("result"));
     QCOMPARE(FWindow->OwnClipboardText(), QString());
 }
 
@@ -363,24 +363,24 @@ void TestClipboard::paste()
     QFETCH(QString, result);
     QFETCH(QString, own);
     QVERIFY(ShowWindow());
-    ShowTextInPane(*FWindow->E1, QStringLiteral("before"));
-    ShowTextInPane(*FWindow->E2, QStringLiteral("before"));
-    const int fromIndex = FWindow->cmbFromLang->currentIndex();
-    const int toIndex = FWindow->cmbToLang->currentIndex();
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("before"));
+    ShowTextInPane(*FWindow->Controls().E2, QStringLiteral("before"));
+    const int fromIndex = FWindow->Controls().cmbFromLang->currentIndex();
+    const int toIndex = FWindow->Controls().cmbToLang->currentIndex();
     if (clipboardEmpty)
         System()->clear(QClipboard::Clipboard);
     else
         System()->setText(QStringLiteral("from the clipboard"));
-    FWindow->cmbToLang->setFocus();
+    FWindow->Controls().cmbToLang->setFocus();
     ClickCommand(control, pane);
-    QCOMPARE(PaneText(*FWindow->E1), source);
-    QCOMPARE(PaneText(*FWindow->E2), result);
+    QCOMPARE(PaneText(*FWindow->Controls().E1), source);
+    QCOMPARE(PaneText(*FWindow->Controls().E2), result);
     QCOMPARE(FWindow->OwnClipboardText(), own);
     // Nothing translates, the selectors stay and the focus does not move.
     QVERIFY(!FWindow->Translating());
-    QCOMPARE(FWindow->cmbFromLang->currentIndex(), fromIndex);
-    QCOMPARE(FWindow->cmbToLang->currentIndex(), toIndex);
-    QCOMPARE(FWindow->focusWidget(), FWindow->cmbToLang);
+    QCOMPARE(FWindow->Controls().cmbFromLang->currentIndex(), fromIndex);
+    QCOMPARE(FWindow->Controls().cmbToLang->currentIndex(), toIndex);
+    QCOMPARE(FWindow->focusWidget(), FWindow->Controls().cmbToLang);
 }
 
 void TestClipboard::tooLongPasteKeepsOwnText()
@@ -388,12 +388,12 @@ void TestClipboard::tooLongPasteKeepsOwnText()
     QVERIFY(ShowWindow());
     TFakeClipboard* fake = UseFake();
     fake->FText = QStringLiteral("first");
-    FWindow->btnPaste2->click();
+    FWindow->Controls().btnPaste2->click();
     QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("first"));
     fake->FText = QString(MaxPaneLineLength + 1, QLatin1Char('x'));
     TBoxAnswer box;
     box.AnswerNext(QMessageBox::Ok);
-    QTest::mouseClick(FWindow->btnPaste2, Qt::LeftButton);
+    QTest::mouseClick(FWindow->Controls().btnPaste2, Qt::LeftButton);
     QTRY_COMPARE(box.FText, QStringLiteral("Line too long."));
     QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("first"));
 }
@@ -424,16 +424,16 @@ void TestClipboard::refusedClipboard()
     QVERIFY(ShowWindow());
     TFakeClipboard* fake = UseFake();
     fake->FFails = true;
-    ShowTextInPane(*FWindow->E1, QStringLiteral("source"));
-    ShowTextInPane(*FWindow->E2, QStringLiteral("result"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("source"));
+    ShowTextInPane(*FWindow->Controls().E2, QStringLiteral("result"));
     TBoxAnswer box;
     box.AnswerNext(QMessageBox::Ok);
     ClickCommand(control, pane);
     QTRY_COMPARE(box.FText, QStringLiteral("Cannot open clipboard."));
     QCOMPARE(box.FTitle, QStringLiteral("Parlino"));
     QCOMPARE(box.FIcon, QMessageBox::Critical);
-    QCOMPARE(PaneText(*FWindow->E1), source);
-    QCOMPARE(PaneText(*FWindow->E2), result);
+    QCOMPARE(PaneText(*FWindow->Controls().E1), source);
+    QCOMPARE(PaneText(*FWindow->Controls().E2), result);
     QCOMPARE(FWindow->OwnClipboardText(), QString());
 }
 
@@ -447,7 +447,7 @@ void TestClipboard::autoPasteOnceWhenShown()
     QVERIFY(ShowWindow());
     FWindow->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FWindow));
-    QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("hello"));
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("hello"));
     QVERIFY(!FWindow->Translating());
     QCOMPARE(fake->FWrites, 0);
 
@@ -459,7 +459,7 @@ void TestClipboard::autoPasteOnceWhenShown()
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(FWindow, &activate);
-    QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("again"));
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("again"));
     DeliverPostedEvents();
     QCOMPARE(fake->FReads, reads + 1);
 }
@@ -475,23 +475,23 @@ void TestClipboard::autoPasteOff()
     FWindow->FormActivate();
     DeliverPostedEvents();
     QCOMPARE(fake->FReads, 0);
-    QCOMPARE(PaneText(*FWindow->E1), QString());
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QString());
 }
 
 void TestClipboard::autoPasteOnApplicationActivation()
 {
     QVERIFY(ShowWindow());
     Settings.AutoPaste = true;
-    ShowTextInPane(*FWindow->E1, QStringLiteral("typed"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("typed"));
     // Another program has put text there while the user was away.
     System()->setText(QStringLiteral("from elsewhere"));
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("from elsewhere"));
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("from elsewhere"));
     // No memory of its own pastes: every return takes the text again.
-    ShowTextInPane(*FWindow->E1, QStringLiteral("typed again"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("typed again"));
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("from elsewhere"));
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("from elsewhere"));
 }
 
 void TestClipboard::ownDialogClosingDoesNotPaste()
@@ -512,7 +512,7 @@ void TestClipboard::ownDialogClosingDoesNotPaste()
     QVERIFY(QTest::qWaitForWindowActive(FWindow));
     DeliverPostedEvents();
     QCOMPARE(fake->FReads, reads);
-    QCOMPARE(PaneText(*FWindow->E1), QString());
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QString());
 }
 
 void TestClipboard::refusedAutoPasteReportsOnce()
@@ -523,7 +523,7 @@ void TestClipboard::refusedAutoPasteReportsOnce()
     Settings.AutoPaste = true;
     TFakeClipboard* fake = UseFake();
     fake->FFails = true;
-    ShowTextInPane(*FWindow->E1, QStringLiteral("kept"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("kept"));
     TBoxAnswer box;
     box.AnswerNext(QMessageBox::Ok);
     FWindow->FormActivate();
@@ -535,20 +535,20 @@ void TestClipboard::refusedAutoPasteReportsOnce()
     DeliverPostedEvents();
     QCOMPARE(fake->FReads, 1);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("kept"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("kept"));
 }
 
 void TestClipboard::pastedResultIsNotAutoPasted()
 {
     QVERIFY(ShowWindow());
     System()->setText(QStringLiteral("pasted as a result"));
-    FWindow->btnPaste2->click();
+    FWindow->Controls().btnPaste2->click();
     QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("pasted as a result"));
     Settings.AutoPaste = true;
-    ShowTextInPane(*FWindow->E1, QStringLiteral("source"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("source"));
     FWindow->FormActivate();
     DeliverPostedEvents();
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("source"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("source"));
 }
 
 void TestClipboard::commandIsOneUndoStep_data()
@@ -588,11 +588,11 @@ void TestClipboard::commandIsOneUndoStep()
     SetFileDialogRunner([file](QFileDialog&) { return file; });
     const auto restore = qScopeGuard([] { SetFileDialogRunner({}); });
 
-    ShowTextInPane(*FWindow->E2, QStringLiteral("earlier result"));
-    FWindow->E1->setFocus();
-    QTest::keyClicks(FWindow->E1, QStringLiteral("typed one"));
-    QTest::keyClick(FWindow->E1, Qt::Key_Return);
-    QTest::keyClicks(FWindow->E1, QStringLiteral("two"));
+    ShowTextInPane(*FWindow->Controls().E2, QStringLiteral("earlier result"));
+    FWindow->Controls().E1->setFocus();
+    QTest::keyClicks(FWindow->Controls().E1, QStringLiteral("typed one"));
+    QTest::keyClick(FWindow->Controls().E1, Qt::Key_Return);
+    QTest::keyClicks(FWindow->Controls().E1, QStringLiteral("two"));
     TPaneEdit* target = FWindow->Pane(pane);
     const TPaneContent before = Content(*target);
 
@@ -634,19 +634,19 @@ void TestClipboard::autoCopyRoundTrip()
     MakeWindow(R"([[["Hallo ","Hello "],["Welt"]]])");
     QVERIFY(ShowWindow());
     Translate(QStringLiteral("Hello world"));
-    QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo Welt"));
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo Welt"));
     QCOMPARE(SystemText(), QStringLiteral("Hallo Welt"));
     QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("Hallo Welt"));
-    QCOMPARE(QApplication::focusWidget(), FWindow->E2);
+    QCOMPARE(QApplication::focusWidget(), FWindow->Controls().E2);
 
     // Its own translation does not come back into the source pane...
     FWindow->FormActivate();
     DeliverPostedEvents();
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("Hello world"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Hello world"));
     // ...but what another program copies since does.
     System()->setText(QStringLiteral("Guten Morgen"));
     FWindow->FormActivate();
-    QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("Guten Morgen"));
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Guten Morgen"));
     QVERIFY(!FWindow->Translating());
 }
 
@@ -660,11 +660,11 @@ void TestClipboard::autoCopyKeepsFinalLineEnd()
     QCOMPARE(SystemText(), QStringLiteral("Hallo\r\n"));
     QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("Hallo\r\n"));
     // Copy takes the pane's trimmed text, which is no longer the program's own.
-    FWindow->btnCopy2->click();
+    FWindow->Controls().btnCopy2->click();
     QCOMPARE(SystemText(), QStringLiteral("Hallo"));
     Settings.AutoPaste = true;
     FWindow->FormActivate();
-    QTRY_COMPARE(PaneText(*FWindow->E1), QStringLiteral("Hallo"));
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Hallo"));
 }
 
 void TestClipboard::autoCopyOfErrorAnswerLeavesEmptyText()
@@ -674,13 +674,13 @@ void TestClipboard::autoCopyOfErrorAnswerLeavesEmptyText()
     MakeWindow("this is no answer");
     QVERIFY(ShowWindow());
     Translate(QStringLiteral("Hello"));
-    QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("ERROR: Failed to parse translation results."));
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("ERROR: Failed to parse translation results."));
     QVERIFY(System()->mimeData()->hasText());
     QCOMPARE(SystemText(), QString());
     QCOMPARE(FWindow->OwnClipboardText(), QString());
     FWindow->FormActivate();
     DeliverPostedEvents();
-    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("Hello"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Hello"));
 }
 
 void TestClipboard::refusedAutoCopyKeepsOwnTextAndFocus()
@@ -693,15 +693,15 @@ void TestClipboard::refusedAutoCopyKeepsOwnTextAndFocus()
     QVERIFY(QTest::qWaitForWindowActive(FWindow));
     TFakeClipboard* fake = UseFake();
     fake->FFails = true;
-    FWindow->E1->setFocus();
+    FWindow->Controls().E1->setFocus();
     TBoxAnswer box;
     box.AnswerNext(QMessageBox::Ok);
     Translate(QStringLiteral("Hello"));
     QTRY_COMPARE(box.FText, QStringLiteral("Cannot open clipboard."));
-    QCOMPARE(PaneText(*FWindow->E2), QStringLiteral("Hallo"));
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo"));
     QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("Hallo"));
-    QVERIFY(FWindow->btnTrans->isEnabled());
-    QCOMPARE(FWindow->focusWidget(), FWindow->E1);
+    QVERIFY(FWindow->Controls().btnTrans->isEnabled());
+    QCOMPARE(FWindow->focusWidget(), FWindow->Controls().E1);
 }
 
 int main(int argc, char** argv)
