@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -148,8 +149,16 @@ void BeginStep(QTextCursor& cursor, qsizetype added, qsizetype addedBlocks, bool
         ContentCost(doc->characterCount(), doc->blockCount()) + ContentCost(added, addedBlocks);
     qint64 history = doc->property(HistoryCostProperty).toLongLong();
     if (!joinMessage && history > 0 && history + cost > HistoryBudget) {
-        // Switching undo off clears the history and frees the text it kept.
+        // Switching undo off clears the history, but the document keeps every
+        // character it ever held in its buffer and compacts that buffer only
+        // when text is removed while undo is off (Qt 6.4): so the text goes
+        // out and back in, and the buffer holds just the text shown.
         doc->setUndoRedoEnabled(false);
+        const QTextDocumentFragment shown(doc);
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.insertFragment(shown);
+        cursor.movePosition(QTextCursor::Start);
         doc->setUndoRedoEnabled(true);
         history = 0;
     }
