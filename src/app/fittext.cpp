@@ -634,7 +634,6 @@ void FitInPlace(QWidget* control)
 
 void FitMainWindowTexts(const TMainControls& ui)
 {
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{ui.labFrom, ui.labTo, ui.labHelp, ui.btnTrans})
+    for (QWidget* control : std::initializer_list<QWidget*>{ui.labFrom, ui.labTo, ui.labHelp, ui.btnTrans})
         FitInPlace(control);
 }

@@ -97,11 +97,13 @@ void TfrmMain::BuildControls()
     LayoutOf(FUi.pnlTop)->AddPlaced(FUi.TntImage1, {0, 0, 260, 60});
     FUi.imgHelp = Named(new TClickLabel(FUi.pnlTop), "imgHelp");
     FUi.imgHelp->setPixmap(ArtPixmap(QStringLiteral("help"), {16, 16}, devicePixelRatio()));
-    LayoutOf(FUi.pnlTop)->AddPlaced(FUi.imgHelp, {653, 23, 16, 16}, TAlignLayout::akTop | TAlignLayout::akRight);
+    LayoutOf(FUi.pnlTop)
+        ->AddPlaced(FUi.imgHelp, {653, 23, 16, 16}, TAlignLayout::akTop | TAlignLayout::akRight);
     FUi.labHelp = Named(new TClickLabel(FUi.pnlTop), "labHelp");
     FUi.labHelp->setText(QStringLiteral("Help"));
     FUi.labHelp->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
-    LayoutOf(FUi.pnlTop)->AddPlaced(FUi.labHelp, {672, 23, 24, 14}, TAlignLayout::akTop | TAlignLayout::akRight);
+    LayoutOf(FUi.pnlTop)
+        ->AddPlaced(FUi.labHelp, {672, 23, 24, 14}, TAlignLayout::akTop | TAlignLayout::akRight);
     KeepDesignGeometry(FUi.labHelp);
 
     FUi.TntBevel1 = Named(new QFrame(this), "TntBevel1");
@@ -120,16 +122,16 @@ void TfrmMain::BuildControls()
     FUi.pnl2 = MakePanel(FUi.Panel6, "pnl2", {160, HalfHeaderHeight});
     LayoutOf(FUi.Panel6)->AddAligned(FUi.pnl5, TAlign::Right, 23);
     LayoutOf(FUi.Panel6)->AddAligned(FUi.pnl2, TAlign::Right, 160);
-    FUi.btnOpen =
-        AddToolButton(FUi.pnl2, "btnOpen", {14, 8}, QStringLiteral("Open"), QStringLiteral("open"), SourcePane);
-    FUi.btnClear = AddToolButton(FUi.pnl2, "btnClear", {43, 8}, QStringLiteral("Clear"), QStringLiteral("clear"),
-                             SourcePane);
-    FUi.btnSave =
-        AddToolButton(FUi.pnl2, "btnSave", {73, 8}, QStringLiteral("Save"), QStringLiteral("save"), SourcePane);
+    FUi.btnOpen = AddToolButton(FUi.pnl2, "btnOpen", {14, 8}, QStringLiteral("Open"), QStringLiteral("open"),
+                                SourcePane);
+    FUi.btnClear = AddToolButton(FUi.pnl2, "btnClear", {43, 8}, QStringLiteral("Clear"),
+                                 QStringLiteral("clear"), SourcePane);
+    FUi.btnSave = AddToolButton(FUi.pnl2, "btnSave", {73, 8}, QStringLiteral("Save"), QStringLiteral("save"),
+                                SourcePane);
     FUi.btnCopy = AddToolButton(FUi.pnl2, "btnCopy", {103, 8}, QStringLiteral("Copy To Clipboard"),
-                            QStringLiteral("copy"), SourcePane);
+                                QStringLiteral("copy"), SourcePane);
     FUi.btnPaste = AddToolButton(FUi.pnl2, "btnPaste", {133, 8}, QStringLiteral("Paste From Clipboard"),
-                             QStringLiteral("paste"), SourcePane);
+                                 QStringLiteral("paste"), SourcePane);
 
     FUi.E1 = Named(new TPaneEdit(SourcePane, false, FUi.pnlFrom), "E1");
     FUi.Panel1 = MakePanel(FUi.pnlFrom, "Panel1", {5, DesignFromHeight - HalfHeaderHeight});
@@ -153,7 +155,8 @@ void TfrmMain::BuildControls()
     FUi.btnSwap->setToolTip(QStringLiteral("Swap"));
     FUi.btnSwap->setIcon(ArtIcon(QStringLiteral("swap")));
     FUi.btnSwap->setIconSize({32, 32});
-    LayoutOf(FUi.Panel5)->AddPlaced(FUi.btnSwap, {320, 3, 33, 33}, TAlignLayout::akLeft | TAlignLayout::akBottom);
+    LayoutOf(FUi.Panel5)
+        ->AddPlaced(FUi.btnSwap, {320, 3, 33, 33}, TAlignLayout::akLeft | TAlignLayout::akBottom);
     FUi.ImgLoad = Named(new QLabel(FUi.Panel5), "ImgLoad");
     FUi.ImgLoad->setAlignment(Qt::AlignCenter);
     FBusy = std::make_unique<TBusyAnimation>(FUi.ImgLoad);
@@ -162,16 +165,16 @@ void TfrmMain::BuildControls()
     FUi.pnl1 = MakePanel(FUi.Panel5, "pnl1", {160, HalfHeaderHeight});
     LayoutOf(FUi.Panel5)->AddAligned(FUi.Panel9, TAlign::Right, 23);
     LayoutOf(FUi.Panel5)->AddAligned(FUi.pnl1, TAlign::Right, 160);
-    FUi.btnClear2 = AddToolButton(FUi.pnl1, "btnClear2", {14, 9}, QStringLiteral("Clear"), QStringLiteral("clear"),
-                              ResultPane);
-    FUi.btnSave2 =
-        AddToolButton(FUi.pnl1, "btnSave2", {43, 9}, QStringLiteral("Save"), QStringLiteral("save"), ResultPane);
+    FUi.btnClear2 = AddToolButton(FUi.pnl1, "btnClear2", {14, 9}, QStringLiteral("Clear"),
+                                  QStringLiteral("clear"), ResultPane);
+    FUi.btnSave2 = AddToolButton(FUi.pnl1, "btnSave2", {43, 9}, QStringLiteral("Save"),
+                                 QStringLiteral("save"), ResultPane);
     FUi.btnCopy2 = AddToolButton(FUi.pnl1, "btnCopy2", {73, 9}, QStringLiteral("Copy To Clipboard"),
-                             QStringLiteral("copy"), ResultPane);
+                                 QStringLiteral("copy"), ResultPane);
     FUi.btnPaste2 = AddToolButton(FUi.pnl1, "btnPaste2", {103, 9}, QStringLiteral("Paste From Clipboard"),
-                              QStringLiteral("paste"), ResultPane);
-    FUi.btnPrint = AddToolButton(FUi.pnl1, "btnPrint", {133, 9}, QStringLiteral("Print"), QStringLiteral("print"),
-                             ResultPane);
+                                  QStringLiteral("paste"), ResultPane);
+    FUi.btnPrint = AddToolButton(FUi.pnl1, "btnPrint", {133, 9}, QStringLiteral("Print"),
+                                 QStringLiteral("print"), ResultPane);
 
     FUi.Panel2 = MakePanel(FUi.pnlTo, "Panel2", {5, toHeight - HalfHeaderHeight});
     FUi.E2 = Named(new TPaneEdit(ResultPane, true, FUi.pnlTo), "E2");
@@ -186,7 +189,8 @@ void TfrmMain::BuildControls()
     FUi.btnTrans = Named(new QPushButton(QStringLiteral("Translate"), FUi.pnlBottom), "btnTrans");
     FUi.btnTrans->setIcon(ArtIcon(QStringLiteral("globe")));
     FUi.btnTrans->setIconSize({16, 16});
-    LayoutOf(FUi.pnlBottom)->AddPlaced(FUi.btnTrans, {574, 10, 130, 25}, TAlignLayout::akTop | TAlignLayout::akRight);
+    LayoutOf(FUi.pnlBottom)
+        ->AddPlaced(FUi.btnTrans, {574, 10, 130, 25}, TAlignLayout::akTop | TAlignLayout::akRight);
     KeepDesignGeometry(FUi.btnTrans);
 
     FUi.Bar = Named(new QStatusBar(this), "Bar");
@@ -246,8 +250,10 @@ void TfrmMain::BuildMenus()
     FUi.N5 = AddSeparator(FUi.pmHelp, "N5");
     FUi.miOptions = AddMenuItem(FUi.pmHelp, "miOptions", QStringLiteral("Options"), QStringLiteral("gear"));
     FUi.N3 = AddSeparator(FUi.pmHelp, "N3");
-    FUi.miWebSite = AddMenuItem(FUi.pmHelp, "miWebSite", QStringLiteral("Visit Home"), QStringLiteral("website"));
-    FUi.miContactUs = AddMenuItem(FUi.pmHelp, "miContactUs", QStringLiteral("Contact Us"), QStringLiteral("mail"));
+    FUi.miWebSite =
+        AddMenuItem(FUi.pmHelp, "miWebSite", QStringLiteral("Visit Home"), QStringLiteral("website"));
+    FUi.miContactUs =
+        AddMenuItem(FUi.pmHelp, "miContactUs", QStringLiteral("Contact Us"), QStringLiteral("mail"));
     FUi.N1 = AddSeparator(FUi.pmHelp, "N1");
     FUi.miAbout = AddMenuItem(FUi.pmHelp, "miAbout", QStringLiteral("About"), QStringLiteral("about"));
     FUi.N4 = AddSeparator(FUi.pmHelp, "N4");

@@ -185,7 +185,7 @@ void TWindowLanguage::RememberPair()
         WriteSettings(Settings.IniPath, Settings, {TSettingKey::FromLang, TSettingKey::ToLang});
     } catch (const std::runtime_error& error) {
         FUi.Bar->showMessage(QString::fromUtf8(error.what()) +
-                              QStringLiteral(". The language pair will not be remembered."));
+                             QStringLiteral(". The language pair will not be remembered."));
     }
 }
 

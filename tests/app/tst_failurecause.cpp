@@ -139,7 +139,8 @@ void TestFailureCause::causes()
     FWindow->Controls().btnTrans->click();
     QTRY_VERIFY_WITH_TIMEOUT(FWindow->Controls().btnTrans->isEnabled(), 20'000);
     QCOMPARE(PaneText(*FWindow->Controls().E2), pane);
-    QVERIFY2(FWindow->Controls().Bar->currentMessage().startsWith(bar), qPrintable(FWindow->Controls().Bar->currentMessage()));
+    QVERIFY2(FWindow->Controls().Bar->currentMessage().startsWith(bar),
+             qPrintable(FWindow->Controls().Bar->currentMessage()));
 }
 
 void TestFailureCause::noCauseAfterATranslation()

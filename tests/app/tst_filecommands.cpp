@@ -102,7 +102,8 @@ void TestFileCommands::openTwiceAppendsTwice()
                                                          "e\nx"));
     QTest::mouseClick(FWindow->Controls().btnOpen, Qt::LeftButton);
     QTest::mouseClick(FWindow->Controls().btnOpen, Qt::LeftButton);
-    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("typed\r\nGr\u00FC\u00DFe\r\nx\r\nGr\u00FC\u00DFe\r\nx"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1),
+             QStringLiteral("typed\r\nGr\u00FC\u00DFe\r\nx\r\nGr\u00FC\u00DFe\r\nx"));
 }
 
 void TestFileCommands::openTabLine()
@@ -308,7 +309,8 @@ void TestFileCommands::paneLines()
     QTextCursor cursor(FWindow->Controls().E1->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertImage(QStringLiteral(":/art/globe.svg"));
-    QCOMPARE(PaneLines(*FWindow->Controls().E1), (QStringList{QStringLiteral("a\tb"), QString(), QStringLiteral("c")}));
+    QCOMPARE(PaneLines(*FWindow->Controls().E1),
+             (QStringList{QStringLiteral("a\tb"), QString(), QStringLiteral("c")}));
 }
 
 void TestFileCommands::realSaveDialogAnsweredFromTimer()

@@ -990,7 +990,8 @@ void TestOptions::translationArrivesWhileOpen()
     WhenOptionsOpen([&](TfrmOptions* dialog) {
         http->FRelease.release();
         QTRY_VERIFY(!window->Translating());
-        shownWhileOpen = dialog->isVisible() && PaneText(*window->Controls().E2) == QStringLiteral("Hallo Welt");
+        shownWhileOpen =
+            dialog->isVisible() && PaneText(*window->Controls().E2) == QStringLiteral("Hallo Welt");
         dialog->close();
     });
     window->Controls().miOptions->trigger();

@@ -377,8 +377,8 @@ void TestPrinting::textTallerThanOneLayoutPrintsEveryPage()
                                      {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                       QString::number(page), pdf, QStringLiteral("-")});
         QVERIFY(tool.Finished && tool.ExitCode == 0);
-        const QStringList words = QString::fromUtf8(tool.Out).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                    Qt::SkipEmptyParts);
+        const QStringList words =
+            QString::fromUtf8(tool.Out).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         QVERIFY(!words.isEmpty());
         if (page == 1)
             QCOMPARE(words.first(), QStringLiteral("L1"));

@@ -357,7 +357,8 @@ void TestShortcut::tooLongSelectionIsRefused()
     QVERIFY(Own("primary", QString(70000, u'x')));
     QVERIFY(Press("ctrl+alt+e"));
     QTRY_VERIFY(FWindow->isVisible());
-    QVERIFY(FWindow->Controls().Bar->currentMessage().startsWith(QStringLiteral("A line of the text is longer")));
+    QVERIFY(
+        FWindow->Controls().Bar->currentMessage().startsWith(QStringLiteral("A line of the text is longer")));
     QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("earlier text"));
     QVERIFY(!FWindow->Translating());
 }

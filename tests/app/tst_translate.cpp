@@ -399,7 +399,8 @@ void TestTranslate::firstStartFollowsSystemLocale()
     SetSource(QStringLiteral("Hello"));
     FWindow->Controls().btnTrans->click();
     if (expected.SentTarget.isEmpty()) {
-        QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Please choose the language to translate into."));
+        QCOMPARE(PaneText(*FWindow->Controls().E2),
+                 QStringLiteral("Please choose the language to translate into."));
         DeliverPostedEvents();
         QVERIFY(!FWindow->Translating());
         QVERIFY(FServer->Requests().isEmpty());
@@ -480,7 +481,8 @@ void TestTranslate::arrangesLanguageRow()
         Store(QStringLiteral("DisplayLanguageCode"), QString::fromLatin1(code));
         FWindow->hide();
         FWindow->show();
-        for (QLabel* label : {FWindow->Controls().labFrom, FWindow->Controls().labTo, static_cast<QLabel*>(FWindow->Controls().labHelp)})
+        for (QLabel* label : {FWindow->Controls().labFrom, FWindow->Controls().labTo,
+                              static_cast<QLabel*>(FWindow->Controls().labHelp)})
             QVERIFY2(label->width() >= label->sizeHint().width(), code);
         QVERIFY(FWindow->Controls().cmbFromLang->x() >= FWindow->Controls().labFrom->geometry().right() + 10);
         QVERIFY(FWindow->Controls().imgHelp->geometry().right() < FWindow->Controls().labHelp->x());
@@ -570,8 +572,8 @@ void TestTranslate::outsideTextWaitsForTheRunningJob_data()
     QTest::addColumn<QStringList>("outside");
 
     QTest::newRow("one text") << QStringList{QStringLiteral("second")};
-    QTest::newRow("the newest of three") << QStringList{QStringLiteral("second"), QStringLiteral("third"),
-                                                        QStringLiteral("fourth")};
+    QTest::newRow("the newest of three")
+        << QStringList{QStringLiteral("second"), QStringLiteral("third"), QStringLiteral("fourth")};
 }
 
 void TestTranslate::outsideTextWaitsForTheRunningJob()

@@ -674,7 +674,8 @@ void TestClipboard::autoCopyOfErrorAnswerLeavesEmptyText()
     MakeWindow("this is no answer");
     QVERIFY(ShowWindow());
     Translate(QStringLiteral("Hello"));
-    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("ERROR: Failed to parse translation results."));
+    QCOMPARE(PaneText(*FWindow->Controls().E2),
+             QStringLiteral("ERROR: Failed to parse translation results."));
     QVERIFY(System()->mimeData()->hasText());
     QCOMPARE(SystemText(), QString());
     QCOMPARE(FWindow->OwnClipboardText(), QString());
