@@ -25,7 +25,6 @@
 #include "panes/panes.h"
 #include "settings/settings.h"
 #include "translate/httpclient.h"
-#include "translate/parse.h"
 #include "translate/proxy.h"
 
 #include <QApplication>
@@ -400,35 +399,40 @@ void TfrmMain::EndJobOnWindow()
     FBusy->Stop();
 }
 
-TParseResult TfrmMain::TakeResult(const TJobEvent& event)
+TOutcome TfrmMain::TakeResult(TJobEvent& event)
 {
-    const TJobOutcome outcome = FRun->Read(event);
-    if (!outcome.Notice.isEmpty())
-        FUi.Bar->showMessage(outcome.Notice);
-    return outcome.Result;
+    TOutcome outcome = std::move(event.Outcome);
+    if (const QString& status = outcome.StatusText(); !status.isEmpty())
+        FUi.Bar->showMessage(status);
+    return outcome;
 }
 
-void TfrmMain::WMTranslateDone(const TJobEvent& event)
+void TfrmMain::WMTranslateDone(TJobEvent& event)
 {
-    TParseResult result;
+    QString translation;
     {
         // Whatever showing the outcome does, the window is ready again.
         const auto end = qScopeGuard([this] { EndJobOnWindow(); });
-        result = TakeResult(event);
-        if (!result.Error.isEmpty())
-            ShowResultMessage(result.Error);
-        else
-            ShowTextInPane(*FUi.E2, result.Translation);
+        TOutcome outcome = TakeResult(event);
+        if (TTranslation* done = outcome.Translation()) {
+            translation = std::move(done->Text);
+            ShowTextInPane(*FUi.E2, translation);
+        } else {
+            ShowResultMessage(outcome.Failure()->Shown);
+        }
     }
-    AutoCopyResult(result.Translation);
+    AutoCopyResult(translation);
     FUi.E2->setFocus();
 }
 
-void TfrmMain::WMTranslateFailed(const TJobEvent& event)
+void TfrmMain::WMTranslateFailed(TJobEvent& event)
 {
     {
         const auto end = qScopeGuard([this] { EndJobOnWindow(); });
-        ShowResultMessage(TakeResult(event).Error);
+        const TOutcome outcome = TakeResult(event);
+        // A failed exchange never carries a translation.
+        if (const TFailure* failure = outcome.Failure())
+            ShowResultMessage(failure->Shown);
     }
     FUi.E2->setFocus();
 }

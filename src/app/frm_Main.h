@@ -4,7 +4,7 @@
 #include "app/maincontrols.h"
 #include "platform/filestamp.h"
 #include "translate/httpclient.h"
-#include "translate/parse.h"
+#include "translate/outcome.h"
 
 #include <QSize>
 #include <cstdint>
@@ -163,10 +163,11 @@ private:
     QString SourcePaneText() const;
     // The Translate button back and the animation stopped, after any outcome.
     void EndJobOnWindow();
-    // The outcome the event carries; the status bar says how it came about.
-    TParseResult TakeResult(const TJobEvent& event);
-    void WMTranslateDone(const TJobEvent& event);
-    void WMTranslateFailed(const TJobEvent& event);
+    // The outcome the event carries, taken from it; the status bar says how
+    // it came about.
+    TOutcome TakeResult(TJobEvent& event);
+    void WMTranslateDone(TJobEvent& event);
+    void WMTranslateFailed(TJobEvent& event);
     void AutoCopyResult(const QString& translation);
 
     void E1ContextPopup(TPaneEdit* pane, const QPoint& pos);

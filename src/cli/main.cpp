@@ -6,12 +6,11 @@
 #include "platform/processgroup.h"
 #include "settings/settings.h"
 #include "translate/curlloader.h"
-#include "translate/fallback.h"
 #include "translate/httpclient.h"
 #include "translate/offlineengine.h"
-#include "translate/onlineengine.h"
-#include "translate/parse.h"
+#include "translate/outcome.h"
 #include "translate/proxy.h"
+#include "translate/translationworker.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,6 +19,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -222,8 +222,8 @@ int Run()
         parser.setApplicationDescription(
             QStringLiteral("Translates text with the Google Translate web service, as Parlino does.\n"
                            "The text comes from the arguments, or from standard input when there are none.\n"
-                           "The translation goes to standard output; a failure prints its message on\n"
-                           "standard error and exits with status 1 (2 for a usage error).\n"
+                           "The translation goes to standard output; a failure prints Parlino's message\n"
+                           "and its cause on standard error and exits with status 1 (2 for a usage error).\n"
                            "When the service cannot be reached or turns requests away for a while, an\n"
                            "installed Apertium language pair translates offline instead (--engine auto).\n\n"
                            "Settings (proxy and the remembered languages) are read from\n%1\n"
@@ -245,7 +245,8 @@ int Run()
         QStringLiteral("settings"), QStringLiteral("Read this settings file instead of the default one."),
         QStringLiteral("file"));
     const QCommandLineOption verboseOption(
-        QStringLiteral("verbose"), QStringLiteral("On failure, also print what the connection reported."));
+        QStringLiteral("verbose"), QStringLiteral("On failure, also print what the connection reported, or the start of an "
+                                                "answer that is no translation."));
     const QCommandLineOption engineOption(
         QStringLiteral("engine"),
         QStringLiteral("online: the web service only; offline: Apertium only; auto: the service, and "
@@ -321,39 +322,39 @@ int Run()
         }
     }
 
-    TFetchOutcome outcome;
+    THttpClient http;
     try {
-        THttpClient http;
         ApplyProxySettings(http, params);
-        http.PrepareRequestHeaders();
-        TOnlineEngine online(http, DefaultServiceBaseUrl());
-        // The window's rule, its setting included.
-        const bool fallBack = engine == QLatin1String("auto") && params.OfflineFallback;
-        outcome = FetchWithFallback(online, fallBack ? &offline : nullptr, text, from, to);
     } catch (const std::exception& e) {
         PrintError(QString::fromUtf8(e.what()));
         return TranslationFailed;
     }
-    if (outcome.Offline) {
-        PrintError(OfflineNotice(FallbackReason(*outcome.ServiceFailure)));
-        return PrintTranslation(*outcome.Offline);
+    http.PrepareRequestHeaders();
+    // Tests shorten the wait for a server that never answers.
+    bool stallSet = false;
+    const int stallMs = qEnvironmentVariableIntValue("PARLINO_TEST_STALL_TIMEOUT_MS", &stallSet);
+    if (stallSet && stallMs > 0)
+        http.SetStallTimeout(std::chrono::milliseconds(stallMs));
+    // The window's rule, its setting included.
+    const bool fallBack = engine == QLatin1String("auto") && params.OfflineFallback;
+    TOutcome outcome = RunTranslationJob(http, fallBack ? &offline : nullptr,
+                                         TJobRequest{text, from, to, DefaultServiceBaseUrl(), QString()});
+    if (TTranslation* translation = outcome.Translation()) {
+        if (!translation->Notice.isEmpty())
+            PrintError(translation->Notice);
+        return PrintTranslation(std::move(translation->Text));
     }
-    const QByteArray buffer =
-        outcome.ServiceFailure ? QByteArray(outcome.ServiceFailure->what()) : outcome.Answer;
-    const QString& offlineFailure = outcome.OfflineFailure;
-
-    const TParseResult result = ParseTranslationBytes(buffer);
-    if (!result.Error.isEmpty()) {
-        PrintError(result.Error);
-        if (parser.isSet(verboseOption)) {
-            PrintError(
-                QStringLiteral("(%1)").arg(Printable(QString::fromUtf8(buffer).simplified(), MaxAnswerEcho)));
-            if (!offlineFailure.isEmpty())
-                PrintError(QStringLiteral("(offline: %1)").arg(offlineFailure));
-        }
-        return TranslationFailed;
-    }
-    return PrintTranslation(result.Translation);
+    // What the window shows: the designed text in the pane, the cause in the
+    // status bar.
+    const TFailure& failure = *outcome.Failure();
+    PrintError(failure.Shown);
+    PrintError(failure.Cause);
+    QString detail = failure.Detail.simplified();
+    if (detail.endsWith(QLatin1Char('.')))
+        detail.chop(1);
+    if (parser.isSet(verboseOption) && !detail.isEmpty() && !failure.Cause.contains(detail))
+        PrintError(QStringLiteral("(%1)").arg(Printable(failure.Detail.simplified(), MaxAnswerEcho)));
+    return TranslationFailed;
 }
 
 } // namespace

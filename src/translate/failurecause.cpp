@@ -24,18 +24,14 @@ QString ServiceCause(const THttpError& failure, const TFailureContext& context)
     case THttpFailureKind::TimedOut:
         return QStringLiteral("No answer within %1 s").arg(failure.Seconds());
     case THttpFailureKind::Closed:
+    case THttpFailureKind::Broken:
         return detail.isEmpty()
                    ? QStringLiteral("The connection was closed before the answer was complete")
                    : QStringLiteral("The connection was closed before the answer was complete: %1")
                          .arg(detail);
     case THttpFailureKind::Status: {
-        const std::optional<THttpStatus> status = ReadHttpStatus(failure.what());
-        if (!status)
-            return QStringLiteral("The service answered ") + detail;
-        return QStringLiteral("The service answered HTTP %1 %2")
-            .arg(status->Code)
-            .arg(status->Reason)
-            .trimmed();
+        const THttpStatus& status = failure.Status();
+        return QStringLiteral("The service answered HTTP %1 %2").arg(status.Code).arg(status.Reason).trimmed();
     }
     case THttpFailureKind::Tls:
         return QStringLiteral("The secure connection to %1 failed: %2").arg(host, detail);
@@ -50,21 +46,20 @@ QString ServiceCause(const THttpError& failure, const TFailureContext& context)
 
 } // namespace
 
-QString FailureCause(const TJobResult& result, const TParseResult& parsed, const TFailureContext& context)
+QString FailureCause(const THttpError* failure, const TFailureContext& context, const QString& offlineFailure,
+                     bool offlineMissing)
 {
-    if (result.Offline || (!result.ServiceFailure && parsed.Error.isEmpty()))
-        return QString();
     QString cause;
     if (!context.ProxyProblem.isEmpty())
         cause = QStringLiteral("The proxy settings are not in use: ") + context.ProxyProblem;
-    else if (result.ServiceFailure)
-        cause = ServiceCause(*result.ServiceFailure, context);
+    else if (failure)
+        cause = ServiceCause(*failure, context);
     else
         cause = QStringLiteral("The answer was not a translation");
-    if (result.OfflineFailure.isEmpty())
+    if (offlineFailure.isEmpty())
         return cause;
-    cause += QStringLiteral(". Offline: ") + result.OfflineFailure;
-    if (result.OfflineMissing) {
+    cause += QStringLiteral(". Offline: ") + offlineFailure;
+    if (offlineMissing) {
         const QString package = DebianPairPackage(context.SourceLang, context.TargetLang);
         if (!package.isEmpty())
             cause += QStringLiteral(" Debian's package %1 may translate this pair.").arg(package);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "translate/parse.h"
-#include "translate/translationworker.h"
+#include "translate/httpclient.h"
 
 #include <QString>
 
@@ -17,9 +16,13 @@ struct TFailureContext
     QString TargetLang;
 };
 
-// Why a job did not come to a translation, in one or two short sentences for
-// the status bar; empty when it did.
-QString FailureCause(const TJobResult& result, const TParseResult& parsed, const TFailureContext& context);
+// Why the service gave no translation, in one or two short sentences for the
+// status bar: `failure` is how the exchange failed, or null when an answer
+// came that is not a translation. `offlineFailure` says why the offline
+// engine could not help, when it was asked; `offlineMissing` that it could
+// not because Apertium or the pair is not installed.
+QString FailureCause(const THttpError* failure, const TFailureContext& context, const QString& offlineFailure,
+                     bool offlineMissing);
 
 // The Debian package of an Apertium pair between the two languages, in
 // Parlino's codes; empty when Debian ships none.

@@ -3,7 +3,7 @@
 #include "translate/engine.h"
 #include "translate/offlineengine.h"
 #include "translate/onlineengine.h"
-#include "translate/parse.h"
+#include "translate/outcome.h"
 
 namespace {
 
@@ -15,52 +15,23 @@ bool SaysRateLimit(const QString& reason)
 
 } // namespace
 
-TServiceFailure ClassifyServiceFailure(const THttpError& error)
+bool FallsBack(const THttpError& error)
 {
-    if (error.Unreachable())
-        return TServiceFailure::Unreachable;
-    const QString text = error.Text();
-    if (text == QLatin1String(HttpFailures::TimedOut))
-        return TServiceFailure::TimedOut;
-    if (text == QLatin1String(HttpFailures::ConnectionClosed))
-        return TServiceFailure::Closed;
-    const std::optional<THttpStatus> status = ReadHttpStatus(error.what());
-    if (status && (status->Code == 429 || status->Code == 503 ||
-                   (status->Code == 403 && SaysRateLimit(status->Reason))))
-        return TServiceFailure::RateLimited;
-    return TServiceFailure::Other;
-}
-
-bool FallsBack(TServiceFailure failure)
-{
-    switch (failure) {
-    case TServiceFailure::Unreachable:
-    case TServiceFailure::TimedOut:
-    case TServiceFailure::Closed:
-    case TServiceFailure::RateLimited:
+    switch (FailureKindOf(error)) {
+    case TFailureKind::Unreachable:
+    case TFailureKind::TimedOut:
+    case TFailureKind::Closed:
         return true;
-    case TServiceFailure::Other:
+    case TFailureKind::Refused:
+        // 429 and 503 ask to come back later; a 403 only when it says so.
+        return error.Status().Code != 403 || SaysRateLimit(error.Status().Reason);
+    case TFailureKind::Status:
+    case TFailureKind::Tls:
+    case TFailureKind::Unreadable:
+    case TFailureKind::Other:
         break;
     }
     return false;
-}
-
-bool FallsBack(const THttpError& error)
-{
-    return FallsBack(ClassifyServiceFailure(error));
-}
-
-QString FallbackReason(const THttpError& error)
-{
-    const QString shown = ParseTranslation(error.Text()).Error;
-    if (!shown.isEmpty() && shown != ResultErrors::ParseFailed)
-        return shown;
-    return error.Text().simplified();
-}
-
-QString OfflineNotice(const QString& reason)
-{
-    return QStringLiteral("Offline translation (Apertium): ") + reason;
 }
 
 TFetchOutcome FetchWithFallback(TOnlineEngine& online, ITranslateEngine* offline, const QString& text,

@@ -16,10 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How the client words an answer that came without a status line of its own,
-// before the status code; ReadHttpStatus reads it back.
-constexpr std::string_view NoStatusLine = "HTTP status ";
-
 // The system's trust store plus the test or mirror authority named by
 // PARLINO_CA_FILE; all empty when that variable is unset, so libcurl's own
 // defaults apply.
@@ -345,48 +341,51 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
     const auto seconds = [](std::chrono::milliseconds limit) {
         return static_cast<int>((limit.count() + 999) / 1000);
     };
-    const auto timedOut = [&] {
+    const auto timedOut = [&](const QString& said) {
         // Before the connection stood, the connection limit ran out.
         double connected = 0;
         curl.EasyGetinfo(c, CURLINFO_CONNECT_TIME, &connected);
         const int limit = FStalled         ? seconds(FStallLimit)
                           : connected <= 0 ? seconds(connectTimeout)
                                            : seconds(requestTimeout);
-        return THttpError(HttpFailures::TimedOut).WithCause(THttpFailureKind::TimedOut, QString(), limit);
+        return THttpError(said.toStdString(), THttpFailureKind::TimedOut, QString(), limit);
+    };
+    const auto failed = [&curlSays](THttpFailureKind kind, const QString& detail = QString()) {
+        return THttpError(curlSays.toStdString(), kind, detail);
     };
 
     switch (rc) {
     case CURLE_OK: {
-        long status = 0;
-        curl.EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
-        if (status >= 200 && status < 300)
+        long code = 0;
+        curl.EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &code);
+        if (code >= 200 && code < 300)
             return std::move(FBody);
-        const std::string line =
-            FStatusLine.empty() ? std::string(NoStatusLine) + std::to_string(status) : FStatusLine;
-        throw THttpError(line).WithCause(THttpFailureKind::Status, QString::fromStdString(line));
+        THttpStatus status = ReadHttpStatus(FStatusLine).value_or(THttpStatus{});
+        status.Code = static_cast<int>(code);
+        const std::string line = FStatusLine.empty() ? "HTTP status " + std::to_string(code) : FStatusLine;
+        throw THttpError(line, std::move(status));
     }
     case CURLE_OPERATION_TIMEDOUT:
-        throw timedOut();
+        throw timedOut(curlSays);
     case CURLE_COULDNT_CONNECT:
         if (osErrno == ETIMEDOUT)
-            throw timedOut();
-        throw THttpError(curlSays.toStdString(), true)
-            .WithCause(viaProxy ? THttpFailureKind::ProxyConnect : THttpFailureKind::Connect, osSays);
+            throw timedOut(curlSays);
+        throw failed(viaProxy ? THttpFailureKind::ProxyConnect : THttpFailureKind::Connect, osSays);
     case CURLE_COULDNT_RESOLVE_PROXY:
-        throw THttpError(curlSays.toStdString(), true).WithCause(THttpFailureKind::ProxyResolve, curlSays);
+        throw failed(THttpFailureKind::ProxyResolve, curlSays);
     case CURLE_COULDNT_RESOLVE_HOST:
-        throw THttpError(curlSays.toStdString(), true).WithCause(THttpFailureKind::Resolve, curlSays);
+        throw failed(THttpFailureKind::Resolve, curlSays);
     case CURLE_PROXY:
-        throw THttpError(curlSays.toStdString(), true).WithCause(THttpFailureKind::ProxyRefused, curlSays);
+        throw failed(THttpFailureKind::ProxyRefused, curlSays);
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-        throw THttpError(curlSays.toStdString(), true).WithCause(THttpFailureKind::Closed, osSays);
+        throw failed(THttpFailureKind::Broken, osSays);
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
-        throw THttpError(HttpFailures::ConnectionClosed).WithCause(THttpFailureKind::Closed);
+        throw failed(THttpFailureKind::Closed);
     case CURLE_ABORTED_BY_CALLBACK:
         if (FStalled)
-            throw timedOut();
+            throw timedOut(QStringLiteral("Nothing was sent or received for %1 ms.").arg(FStallLimit.count()));
         throw THttpError("The request was cancelled.");
     case CURLE_WRITE_ERROR:
         if (FTooLarge)
@@ -397,11 +396,11 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
-        throw THttpError(curlSays.toStdString()).WithCause(THttpFailureKind::Tls, curlSays);
+        throw failed(THttpFailureKind::Tls, curlSays);
     default:
         break;
     }
-    throw THttpError(curlSays.toStdString());
+    throw failed(THttpFailureKind::Other);
 }
 
 THttpClient::THttpClient() : FImpl(std::make_unique<TImpl>()) {}
@@ -494,28 +493,22 @@ std::optional<THttpStatus> ReadHttpStatus(std::string_view text)
 {
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     constexpr std::string_view http = "HTTP/";
-    THttpStatus status;
-    std::size_t codeAt = 0;
-    if (text.starts_with(NoStatusLine)) {
-        codeAt = NoStatusLine.size();
-        status.FromStatusLine = false;
-    } else if (text.starts_with(http)) {
-        const std::size_t space = text.find(' ', http.size());
-        if (space == std::string_view::npos)
-            return std::nullopt;
-        const std::string_view version = text.substr(http.size(), space - http.size());
-        if (version.empty() || version.size() > 3 ||
-            !std::all_of(version.begin(), version.end(), [&](char c) { return isDigit(c) || c == '.'; }))
-            return std::nullopt;
-        codeAt = space + 1;
-    } else {
+    if (!text.starts_with(http))
         return std::nullopt;
-    }
+    const std::size_t space = text.find(' ', http.size());
+    if (space == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view version = text.substr(http.size(), space - http.size());
+    if (version.empty() || version.size() > 3 ||
+        !std::all_of(version.begin(), version.end(), [&](char c) { return isDigit(c) || c == '.'; }))
+        return std::nullopt;
+    const std::size_t codeAt = space + 1;
     const std::string_view code = text.substr(codeAt, 3);
     const std::string_view rest = text.substr(codeAt + code.size());
     if (code.size() != 3 || !std::all_of(code.begin(), code.end(), isDigit) ||
         (!rest.empty() && rest.front() != ' '))
         return std::nullopt;
+    THttpStatus status;
     status.Code = (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
     if (!rest.empty())
         status.Reason =

@@ -9,8 +9,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
-// Where a request failed, so that the user can be told why in plain words.
+// Where a request failed, so that the outcome can be decided and the user
+// told why in plain words.
 enum class THttpFailureKind
 {
     Other,
@@ -27,51 +29,49 @@ enum class THttpFailureKind
     TimedOut,
     // The peer closed the connection without a complete answer.
     Closed,
-    // An answer that is not success (Detail: its status line).
+    // The connection broke while the request was sent or the answer read
+    // (Detail: the system's reason).
+    Broken,
+    // An answer that is not success (Status()).
     Status,
     // The secure connection could not be set up (Detail: why).
     Tls,
 };
 
-// A failed request. what() is the failure text in UTF-8, which the answer
-// parser recognises for the three known cases.
+// The status of a refused answer.
+struct THttpStatus
+{
+    int Code = 0;
+    // The reason phrase of the server's status line; empty without one.
+    QString Reason;
+};
+
+// A failed request. Kind() says where it failed; what() says what happened
+// in libcurl's or the client's own words, for those who ask for details.
 class THttpError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
-    // `unreachable`: no answer could be had at all: no name, no route, no
-    // connection, a proxy that would not tunnel, a connection that broke.
-    THttpError(const std::string& text, bool unreachable)
-        : std::runtime_error(text), FUnreachable(unreachable)
+    explicit THttpError(const std::string& text, THttpFailureKind kind = THttpFailureKind::Other,
+                        QString detail = QString(), int seconds = 0)
+        : std::runtime_error(text), FKind(kind), FDetail(std::move(detail)), FSeconds(seconds)
+    {}
+    THttpError(const std::string& text, THttpStatus status)
+        : std::runtime_error(text), FKind(THttpFailureKind::Status), FStatus(std::move(status))
     {}
     QString Text() const { return QString::fromUtf8(what()); }
-    bool Unreachable() const { return FUnreachable; }
 
-    // The cause, beside the failure text that the program shows.
-    THttpError& WithCause(THttpFailureKind kind, QString detail = QString(), int seconds = 0)
-    {
-        FKind = kind;
-        FDetail = std::move(detail);
-        FSeconds = seconds;
-        return *this;
-    }
     THttpFailureKind Kind() const { return FKind; }
     const QString& Detail() const { return FDetail; }
     int Seconds() const { return FSeconds; }
+    // Code 0 unless Kind() is Status.
+    const THttpStatus& Status() const { return FStatus; }
 
 private:
-    bool FUnreachable = false;
-    THttpFailureKind FKind = THttpFailureKind::Other;
+    THttpFailureKind FKind;
     QString FDetail;
     int FSeconds = 0;
+    THttpStatus FStatus;
 };
-
-namespace HttpFailures {
-// The peer closed the connection without a complete answer.
-inline constexpr char ConnectionClosed[] = "Connection Closed Gracefully.";
-// The connection attempt or the answer timed out.
-inline constexpr char TimedOut[] = "Socket Error # 10060\r\nConnection timed out.";
-} // namespace HttpFailures
 
 struct TProxySettings
 {
@@ -126,7 +126,7 @@ public:
     // Limits against a silent, slow or endless server. Defaults: 30 s to
     // connect, 60 s without a byte of the answer, 120 s for the whole request,
     // at least 16 bytes a second over any 60 s, 32 MiB of answer. A time limit
-    // ends the request with HttpFailures::TimedOut.
+    // ends the request with a THttpFailureKind::TimedOut error.
     void SetConnectTimeout(std::chrono::milliseconds timeout);
     void SetStallTimeout(std::chrono::milliseconds timeout);
     void SetRequestTimeout(std::chrono::milliseconds timeout);
@@ -143,18 +143,7 @@ private:
     std::unique_ptr<TImpl> FImpl;
 };
 
-// The status of a refused answer.
-struct THttpStatus
-{
-    int Code = 0;
-    QString Reason;
-    // False where the client wrote the status itself, the server having sent
-    // no status line.
-    bool FromStatusLine = true;
-};
-
-// Reads the client's text for a refused answer: the server's status line
-// ("HTTP/1.1 429 Too Many Requests": a version of one to three digits and
-// dots, three digits, the reason phrase optional) or, where the server sent
-// none, "HTTP status 429". Anything else, a leading blank too, reads as none.
+// Reads a server's status line ("HTTP/1.1 429 Too Many Requests": a version
+// of one to three digits and dots, three digits, the reason phrase
+// optional). Anything else, a leading blank too, reads as none.
 std::optional<THttpStatus> ReadHttpStatus(std::string_view text);

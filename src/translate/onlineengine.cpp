@@ -1,5 +1,6 @@
 #include "translate/onlineengine.h"
 
+#include "translate/outcome.h"
 #include "translate/parse.h"
 #include "translate/request.h"
 
@@ -18,10 +19,10 @@ QByteArray TOnlineEngine::FetchAnswer(const QString& text, const QString& source
 
 QString TOnlineEngine::Translate(const QString& text, const QString& sourceLang, const QString& targetLang)
 {
-    const TParseResult result = ParseTranslationBytes(FetchAnswer(text, sourceLang, targetLang));
-    if (!result.Error.isEmpty())
-        throw TEngineError(result.Error.toStdString());
-    return result.Translation;
+    std::optional<QString> translation = ParseTranslation(FetchAnswer(text, sourceLang, targetLang));
+    if (!translation)
+        throw TEngineError(ResultErrors::ParseFailed.toStdString());
+    return std::move(*translation);
 }
 
 void TOnlineEngine::Abort()

@@ -12,8 +12,7 @@ class TOnlineEngine final : public ITranslateEngine
 public:
     TOnlineEngine(IHttpClient& http, QString serviceBaseUrl);
 
-    // The service's answer as it came, unread; throws THttpError. The window
-    // reads it on its own thread.
+    // The service's answer as it came, unread; throws THttpError.
     QByteArray FetchAnswer(const QString& text, const QString& sourceLang, const QString& targetLang);
 
     // The answer read. A failed exchange throws its THttpError unchanged; an

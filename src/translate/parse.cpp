@@ -1,8 +1,5 @@
 #include "translate/parse.h"
 
-#include "translate/httpclient.h"
-
-#include <QStringDecoder>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -88,85 +85,33 @@ void AppendTextForm(const json& value, QString& out)
     }
 }
 
-TParseResult Failed(const QString& error)
-{
-    return TParseResult{QString(), error};
-}
+} // namespace
 
-// The server's status line of a refusal (403) or of rate limiting (429,
-// 503): they mean the same to the user, whatever the HTTP version or the
-// reason phrase. The client's own wording of a status is no known text.
-bool IsRefusal(std::string_view text)
+std::optional<QString> ParseTranslation(QByteArrayView answer)
 {
-    const std::optional<THttpStatus> status = ReadHttpStatus(text);
-    return status && status->FromStatusLine &&
-           (status->Code == 403 || status->Code == 429 || status->Code == 503);
-}
+    // nlohmann refuses malformed UTF-8 in strings, and any stray byte outside
+    // a string is a syntax error, so the bytes need no decoding first.
+    std::string_view text(answer.data(), static_cast<std::size_t>(answer.size()));
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
 
-bool IsWellFormedUtf8(std::string_view text)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // decode() is lazy: only the conversion to QString runs it.
-    const QString decoded = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    return !decoder.hasError();
-}
-
-TParseResult ParseUtf8(std::string_view text)
-{
-    if (text == HttpFailures::ConnectionClosed)
-        return Failed(ResultErrors::ConnectionClosed);
-    if (text == HttpFailures::TimedOut)
-        return Failed(ResultErrors::TimedOut);
-    // The text path has decoded the bytes already; a reason phrase that is not
-    // UTF-8 must fail on the byte path too.
-    if (IsRefusal(text) && IsWellFormedUtf8(text))
-        return Failed(ResultErrors::EngineDisabled);
-
-    const std::optional<json> answer = ReadJson(text);
-    if (!answer || !answer->is_array() || answer->empty())
-        return Failed(ResultErrors::ParseFailed);
+    const std::optional<json> read = ReadJson(text);
+    if (!read || !read->is_array() || read->empty())
+        return std::nullopt;
 
     std::optional<json> segmentsHolder;
-    const json* segments = AsArray(answer->front(), segmentsHolder);
+    const json* segments = AsArray(read->front(), segmentsHolder);
     if (!segments)
-        return Failed(ResultErrors::ParseFailed);
+        return std::nullopt;
 
-    TParseResult result;
+    QString translation;
     for (const json& item : *segments) {
         std::optional<json> segmentHolder;
         const json* segment = AsArray(item, segmentHolder);
         if (!segment)
-            return Failed(ResultErrors::ParseFailed);
+            return std::nullopt;
         if (!segment->empty())
-            AppendTextForm(segment->front(), result.Translation);
+            AppendTextForm(segment->front(), translation);
     }
-    return result;
-}
-
-} // namespace
-
-QString DecodeResultBuffer(const QByteArray& buffer)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(buffer);
-    if (decoder.hasError())
-        return QString();
-    return text;
-}
-
-TParseResult ParseTranslation(const QString& bufferText)
-{
-    const QByteArray utf8 = bufferText.toUtf8();
-    return ParseUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-}
-
-TParseResult ParseTranslationBytes(const QByteArray& buffer)
-{
-    // nlohmann refuses malformed UTF-8 in strings, and any stray byte outside
-    // a string is a syntax error, so this matches decoding first. The decoder
-    // drops a leading byte-order mark, so this path does too.
-    std::string_view text(buffer.constData(), static_cast<std::size_t>(buffer.size()));
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    return ParseUtf8(text);
+    return translation;
 }

@@ -1,30 +1,12 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <optional>
 
-// The four texts the result pane shows when a job does not end in a
-// translation. They are fixed English texts, not interface texts.
-namespace ResultErrors {
-inline const QString ConnectionClosed = QStringLiteral("Internet Connection Closed.");
-inline const QString TimedOut = QStringLiteral("Connection timed out. ( Blocked? )");
-inline const QString EngineDisabled = QStringLiteral("Translate Engine disabled, Please try again later.");
-inline const QString ParseFailed = QStringLiteral("ERROR: Failed to parse translation results.");
-} // namespace ResultErrors
-
-struct TParseResult
-{
-    QString Translation;
-    QString Error;
-};
-
-// The result buffer's bytes as text; bytes that are not well-formed UTF-8
-// give the empty string.
-QString DecodeResultBuffer(const QByteArray& buffer);
-
-// Reads the buffer text as one of the client's known failure texts or as the
-// service's JSON answer. Never throws.
-TParseResult ParseTranslation(const QString& bufferText);
-
-// The same on the raw buffer, without the round trip through UTF-16.
-TParseResult ParseTranslationBytes(const QByteArray& buffer);
+// The service's answer read as a translation: the first element of the
+// top-level JSON array is the list of segments, and the first element of
+// every segment a piece of the translation. Nothing when the answer does not
+// read that way (not UTF-8, not JSON, not that shape). A leading byte-order
+// mark is dropped. Never throws.
+std::optional<QString> ParseTranslation(QByteArrayView answer);

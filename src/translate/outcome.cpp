@@ -1,0 +1,113 @@
+#include "translate/outcome.h"
+
+#include "translate/failurecause.h"
+#include "translate/fallback.h"
+#include "translate/httpclient.h"
+#include "translate/parse.h"
+
+#include <optional>
+
+namespace {
+
+// How much of an answer that is no translation the detail keeps: enough to
+// recognise an error page, not the 32 MiB an answer may have.
+constexpr qsizetype MaxAnswerDetail = 4096;
+
+TOutcome Failed(TFailureKind kind, QString cause, QString detail)
+{
+    return TFailure{kind, ShownText(kind), std::move(cause), std::move(detail)};
+}
+
+} // namespace
+
+const QString& ShownText(TFailureKind kind)
+{
+    switch (kind) {
+    case TFailureKind::TimedOut:
+        return ResultErrors::TimedOut;
+    case TFailureKind::Closed:
+        return ResultErrors::ConnectionClosed;
+    case TFailureKind::Refused:
+        return ResultErrors::EngineDisabled;
+    case TFailureKind::Unreachable:
+    case TFailureKind::Status:
+    case TFailureKind::Tls:
+    case TFailureKind::Unreadable:
+    case TFailureKind::Other:
+        break;
+    }
+    return ResultErrors::ParseFailed;
+}
+
+TFailureKind FailureKindOf(const THttpError& error)
+{
+    switch (error.Kind()) {
+    case THttpFailureKind::Resolve:
+    case THttpFailureKind::Connect:
+    case THttpFailureKind::ProxyResolve:
+    case THttpFailureKind::ProxyConnect:
+    case THttpFailureKind::ProxyRefused:
+    case THttpFailureKind::Broken:
+        return TFailureKind::Unreachable;
+    case THttpFailureKind::TimedOut:
+        return TFailureKind::TimedOut;
+    case THttpFailureKind::Closed:
+        return TFailureKind::Closed;
+    case THttpFailureKind::Status: {
+        // Refused or rate-limited: the same to the user, whatever the reason
+        // phrase says.
+        const int code = error.Status().Code;
+        return code == 403 || code == 429 || code == 503 ? TFailureKind::Refused : TFailureKind::Status;
+    }
+    case THttpFailureKind::Tls:
+        return TFailureKind::Tls;
+    case THttpFailureKind::Other:
+        break;
+    }
+    return TFailureKind::Other;
+}
+
+const QString& TOutcome::StatusText() const
+{
+    if (const TTranslation* translation = Translation())
+        return translation->Notice;
+    return Failure()->Cause;
+}
+
+bool TOutcome::ExchangeFailed() const
+{
+    const TFailure* failure = Failure();
+    return failure && failure->Kind != TFailureKind::Unreadable;
+}
+
+QString OfflineNotice(const THttpError& serviceFailure)
+{
+    // The designed text where there is one; otherwise the client's own
+    // words, which say more than the parse-failure text would.
+    const QString& shown = ShownText(FailureKindOf(serviceFailure));
+    return QStringLiteral("Offline translation (Apertium): ") +
+           (shown != ResultErrors::ParseFailed ? shown : serviceFailure.Text().simplified());
+}
+
+TOutcome DecideOutcome(TFetchOutcome fetched, const TFailureContext& context)
+{
+    if (fetched.ServiceFailure) {
+        const THttpError& error = *fetched.ServiceFailure;
+        if (fetched.Offline)
+            return TTranslation{std::move(*fetched.Offline), TEngineId::Apertium, OfflineNotice(error)};
+        return Failed(FailureKindOf(error),
+                      FailureCause(&error, context, fetched.OfflineFailure, fetched.OfflineMissing),
+                      error.Text());
+    }
+    if (std::optional<QString> translation = ParseTranslation(fetched.Answer))
+        return TTranslation{std::move(*translation), TEngineId::Service, QString()};
+    return Failed(TFailureKind::Unreadable, FailureCause(nullptr, context, QString(), false),
+                  QString::fromUtf8(fetched.Answer.first(qMin(fetched.Answer.size(), MaxAnswerDetail))));
+}
+
+TOutcome InternalFailure(const char* what)
+{
+    return Failed(TFailureKind::Other,
+                  QStringLiteral("The translation failed inside Parlino: %1").arg(QString::fromUtf8(what)),
+                  QString());
+}
