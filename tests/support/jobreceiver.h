@@ -5,10 +5,11 @@
 #include <QEvent>
 #include <QList>
 #include <QObject>
+#include <vector>
 
 // Stands in for the main window in job tests: starts workers that post its
 // own two event types, and records which completion events arrived with
-// their results.
+// their outcomes.
 class TJobReceiver : public QObject
 {
 public:
@@ -16,13 +17,13 @@ public:
     static constexpr auto Failed = static_cast<QEvent::Type>(QEvent::User + 2);
 
     QList<int> FEvents;
-    QList<TJobResult> FResults;
+    std::vector<TOutcome> FOutcomes;
 
     TTranslationWorker* Start(IHttpClient& http, const QString& text, const QString& from, const QString& to,
                               const QString& serviceBaseUrl, ITranslateEngine* offline = nullptr)
     {
-        auto* job =
-            new TTranslationWorker(this, Done, Failed, &http, text, from, to, serviceBaseUrl, offline);
+        auto* job = new TTranslationWorker(this, Done, Failed, &http,
+                                           TJobRequest{text, from, to, serviceBaseUrl, QString()}, offline);
         job->start();
         return job;
     }
@@ -32,7 +33,7 @@ protected:
     {
         if (e->type() == Done || e->type() == Failed) {
             FEvents.append(e->type());
-            FResults.append(static_cast<TJobEvent*>(e)->Result);
+            FOutcomes.push_back(std::move(static_cast<TJobEvent*>(e)->Outcome));
             return true;
         }
         return QObject::event(e);

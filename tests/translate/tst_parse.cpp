@@ -2,83 +2,62 @@
 
 #include <QTest>
 
+// The answer parser reads the service's answers and nothing else: texts that
+// once stood for a failed exchange are answers that do not read.
 class TestParse : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void failureTexts_data();
-    void failureTexts();
+    void notTranslations_data();
+    void notTranslations();
     void answers_data();
     void answers();
-    void bytesAndTextAgree();
-    void decodesOnlyWellFormedUtf8_data();
-    void decodesOnlyWellFormedUtf8();
     void survivesHostileInput_data();
     void survivesHostileInput();
 };
 
-void TestParse::failureTexts_data()
+void TestParse::notTranslations_data()
 {
-    QTest::addColumn<QString>("buffer");
-    QTest::addColumn<QString>("error");
+    QTest::addColumn<QByteArray>("answer");
 
-    const QString parseFailed = ResultErrors::ParseFailed;
-    QTest::newRow("closed") << QStringLiteral("Connection Closed Gracefully.")
-                            << ResultErrors::ConnectionClosed;
-    QTest::newRow("closed, other case") << QStringLiteral("connection closed gracefully.") << parseFailed;
-    QTest::newRow("closed, no full stop") << QStringLiteral("Connection Closed Gracefully") << parseFailed;
-    QTest::newRow("closed, extra space") << QStringLiteral("Connection Closed Gracefully. ") << parseFailed;
-    QTest::newRow("timed out") << QStringLiteral("Socket Error # 10060\r\nConnection timed out.")
-                               << ResultErrors::TimedOut;
-    QTest::newRow("timed out, lone LF")
-        << QStringLiteral("Socket Error # 10060\nConnection timed out.") << parseFailed;
-    QTest::newRow("403") << QStringLiteral("HTTP/1.1 403 Forbidden") << ResultErrors::EngineDisabled;
-    QTest::newRow("403 from HTTP/1.0")
-        << QStringLiteral("HTTP/1.0 403 Forbidden") << ResultErrors::EngineDisabled;
-    QTest::newRow("403, other phrase")
-        << QStringLiteral("HTTP/1.1 403 Access Denied") << ResultErrors::EngineDisabled;
-    QTest::newRow("403, no phrase") << QStringLiteral("HTTP/1.1 403") << ResultErrors::EngineDisabled;
-    QTest::newRow("429 from HTTP/1.0")
-        << QStringLiteral("HTTP/1.0 429 Too Many Requests") << ResultErrors::EngineDisabled;
-    QTest::newRow("503 from HTTP/2") << QStringLiteral("HTTP/2 503") << ResultErrors::EngineDisabled;
-    QTest::newRow("4030 is not 403") << QStringLiteral("HTTP/1.1 4030 Odd") << parseFailed;
-    QTest::newRow("not at the start") << QStringLiteral(" HTTP/1.1 403 Forbidden") << parseFailed;
-    QTest::newRow("no version") << QStringLiteral("HTTP/ 403 Forbidden") << parseFailed;
-    QTest::newRow("404") << QStringLiteral("HTTP/1.1 404 Not Found") << parseFailed;
-    QTest::newRow("429") << QStringLiteral("HTTP/1.1 429 Too Many Requests") << ResultErrors::EngineDisabled;
-    QTest::newRow("429, other phrase")
-        << QStringLiteral("HTTP/1.1 429 Slow Down") << ResultErrors::EngineDisabled;
-    QTest::newRow("503") << QStringLiteral("HTTP/1.1 503 Service Unavailable")
-                         << ResultErrors::EngineDisabled;
-    QTest::newRow("5030 is not 503") << QStringLiteral("HTTP/1.1 5030 Odd") << parseFailed;
-    QTest::newRow("500") << QStringLiteral("HTTP/1.1 500 Internal Server Error") << parseFailed;
-    QTest::newRow("refused") << QStringLiteral("Could not connect to server") << parseFailed;
-    QTest::newRow("empty") << QString() << parseFailed;
-    QTest::newRow("object") << QStringLiteral(R"({"a":1})") << parseFailed;
-    QTest::newRow("bare string") << QStringLiteral(R"("text")") << parseFailed;
-    QTest::newRow("number") << QStringLiteral("42") << parseFailed;
-    QTest::newRow("trailing text") << QStringLiteral(R"([[["a"]]] x)") << parseFailed;
-    QTest::newRow("text after a zero") << QString::fromUtf8(R"([[["a"]]])"
-                                                            "\0x",
-                                                            11)
-                                       << parseFailed;
-    QTest::newRow("empty top array") << QStringLiteral("[]") << parseFailed;
-    QTest::newRow("element 0 a number") << QStringLiteral("[5]") << parseFailed;
-    QTest::newRow("element 0 an object") << QStringLiteral(R"([{"a":[]}])") << parseFailed;
-    QTest::newRow("element 0 null") << QStringLiteral("[null]") << parseFailed;
-    QTest::newRow("element 0 a non-JSON string") << QStringLiteral(R"(["no"])") << parseFailed;
-    QTest::newRow("segment a number") << QStringLiteral(R"([[["a"],7]])") << parseFailed;
-    QTest::newRow("segment null") << QStringLiteral(R"([[null]])") << parseFailed;
+    QTest::newRow("closed text") << QByteArray("Connection Closed Gracefully.");
+    QTest::newRow("timed-out text") << QByteArray("Socket Error # 10060\r\nConnection timed out.");
+    QTest::newRow("403 status line") << QByteArray("HTTP/1.1 403 Forbidden");
+    QTest::newRow("429 status line") << QByteArray("HTTP/1.1 429 Too Many Requests");
+    QTest::newRow("byte-order mark before a failure text")
+        << QByteArray("\xEF\xBB\xBF"
+                      "Connection Closed Gracefully.");
+    QTest::newRow("refused") << QByteArray("Could not connect to server");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("white space only") << QByteArray(" \r\n");
+    QTest::newRow("object") << QByteArray(R"({"a":1})");
+    QTest::newRow("bare string") << QByteArray(R"("text")");
+    QTest::newRow("number") << QByteArray("42");
+    QTest::newRow("trailing text") << QByteArray(R"([[["a"]]] x)");
+    QTest::newRow("text after a zero") << QByteArray(R"([[["a"]]])"
+                                                     "\0x",
+                                                     11);
+    QTest::newRow("empty top array") << QByteArray("[]");
+    QTest::newRow("element 0 a number") << QByteArray("[5]");
+    QTest::newRow("element 0 an object") << QByteArray(R"([{"a":[]}])");
+    QTest::newRow("element 0 null") << QByteArray("[null]");
+    QTest::newRow("element 0 a non-JSON string") << QByteArray(R"(["no"])");
+    QTest::newRow("segment a number") << QByteArray(R"([[["a"],7]])");
+    QTest::newRow("segment null") << QByteArray(R"([[null]])");
+    // Not well-formed UTF-8, which the service's text never is.
+    QTest::newRow("stray continuation byte") << QByteArray("[[[\"a\x80\"]]]");
+    QTest::newRow("truncated sequence") << QByteArray("[[[\"a\xE2\x82\"]]]");
+    QTest::newRow("overlong") << QByteArray("[[[\"\xC0\xAF\"]]]");
+    QTest::newRow("encoded surrogate") << QByteArray("[[[\"\xED\xA0\x80\"]]]");
+    QTest::newRow("byte outside a string") << QByteArray("[[[\"a\"]]]\xFF");
 }
 
-void TestParse::failureTexts()
+void TestParse::notTranslations()
 {
-    QFETCH(QString, buffer);
-    QFETCH(QString, error);
-    const TParseResult r = ParseTranslation(buffer);
-    QCOMPARE(r.Error, error);
-    QVERIFY(r.Translation.isEmpty());
+    QFETCH(QByteArray, answer);
+    const std::optional<QString> read = ParseTranslation(answer);
+    QVERIFY2(!read, qPrintable(read.value_or(QString())));
 }
 
 void TestParse::answers_data()
@@ -107,6 +86,11 @@ void TestParse::answers_data()
     QTest::newRow("line breaks kept")
         << QByteArray(R"([[["one\r\n"],["two"]]])") << QStringLiteral("one\r\ntwo");
     QTest::newRow("whitespace around") << QByteArray(" \r\n[[[\"a\"]]]\n") << QStringLiteral("a");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[[[\"a\"]]]") << QStringLiteral("a");
+    // What the service translates is its answer, whatever it says.
+    QTest::newRow("a failure text translated")
+        << QByteArray(R"([[["Connection Closed Gracefully."]]])")
+        << QStringLiteral("Connection Closed Gracefully.");
 }
 
 void TestParse::answers()
@@ -114,85 +98,40 @@ void TestParse::answers()
     QFETCH(QByteArray, answer);
     QFETCH(QString, translation);
 
-    const TParseResult r = ParseTranslation(DecodeResultBuffer(answer));
-    QCOMPARE(r.Error, QString());
-    QCOMPARE(r.Translation, translation);
-}
-
-void TestParse::bytesAndTextAgree()
-{
-    const QByteArray samples[] = {
-        R"([[["Hallo ",""],["Welt"]]])",
-        "Connection Closed Gracefully.",
-        "HTTP/1.1 403 Forbidden",
-        "HTTP/1.0 429 Slow Down",
-        "HTTP/1.1 403 \xFF",
-        "\xEF\xBB\xBF"
-        "Connection Closed Gracefully.",
-        "\xEF\xBB\xBF[[[\"a\"]]]",
-        "[[[\"\xC3\x28\"]]]",
-        "not json",
-        R"(["[[\"x\"]]"])",
-    };
-    for (const QByteArray& sample : samples) {
-        const TParseResult viaText = ParseTranslation(DecodeResultBuffer(sample));
-        const TParseResult viaBytes = ParseTranslationBytes(sample);
-        QCOMPARE(viaBytes.Translation, viaText.Translation);
-        QCOMPARE(viaBytes.Error, viaText.Error);
-    }
-}
-
-void TestParse::decodesOnlyWellFormedUtf8_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("ascii") << QByteArray("abc") << QStringLiteral("abc");
-    QTest::newRow("four-byte") << QByteArray("\xF0\x9F\x98\x80") << QString::fromUcs4(U"\U0001F600");
-    QTest::newRow("stray continuation") << QByteArray("a\x80") << QString();
-    QTest::newRow("truncated sequence") << QByteArray("a\xE2\x82") << QString();
-    QTest::newRow("overlong") << QByteArray("\xC0\xAF") << QString();
-    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << QString();
-}
-
-void TestParse::decodesOnlyWellFormedUtf8()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-    QCOMPARE(DecodeResultBuffer(bytes), text);
+    const std::optional<QString> read = ParseTranslation(answer);
+    QVERIFY(read.has_value());
+    QCOMPARE(*read, translation);
 }
 
 void TestParse::survivesHostileInput_data()
 {
     QTest::addColumn<QByteArray>("answer");
-    QTest::addColumn<QString>("error");
     QTest::addColumn<int>("translationLength");
 
     const int deep = 100'000;
-    const QString failed = ResultErrors::ParseFailed;
-    QTest::newRow("deep arrays") << QByteArray(deep, '[') + QByteArray(deep, ']') << failed << 0;
-    QTest::newRow("deep arrays, unclosed") << QByteArray(deep, '[') << failed << 0;
+    const int none = -1;
+    QTest::newRow("deep arrays") << QByteArray(deep, '[') + QByteArray(deep, ']') << none;
+    QTest::newRow("deep arrays, unclosed") << QByteArray(deep, '[') << none;
     QTest::newRow("deep inside a segment")
-        << "[[[" + QByteArray(deep, '[') + QByteArray(deep, ']') + "]]]" << failed << 0;
+        << "[[[" + QByteArray(deep, '[') + QByteArray(deep, ']') + "]]]" << none;
     QTest::newRow("deep objects") << "[[[" + QByteArray(deep, '{').replace("{", "{\"a\":") + "1" +
                                          QByteArray(deep, '}') + "]]]"
-                                  << failed << 0;
+                                  << none;
     QTest::newRow("deep inside a string")
-        << "[\"" + QByteArray(deep, '[') + QByteArray(deep, ']') + "\"]" << failed << 0;
-    QTest::newRow("invalid UTF-8 in a string") << QByteArray("[[[\"\xFF\"]]]") << failed << 0;
+        << "[\"" + QByteArray(deep, '[') + QByteArray(deep, ']') + "\"]" << none;
     QTest::newRow("huge flat answer") << "[[" + QByteArray("[\"abcdefgh\"],").repeated(400'000) + "[\"z\"]]]"
-                                      << QString() << 400'000 * 8 + 1;
+                                      << 400'000 * 8 + 1;
 }
 
 void TestParse::survivesHostileInput()
 {
     QFETCH(QByteArray, answer);
-    QFETCH(QString, error);
     QFETCH(int, translationLength);
 
-    const TParseResult r = ParseTranslationBytes(answer);
-    QCOMPARE(r.Error, error);
-    QCOMPARE(r.Translation.size(), translationLength);
+    const std::optional<QString> read = ParseTranslation(answer);
+    QCOMPARE(read.has_value(), translationLength >= 0);
+    if (read)
+        QCOMPARE(read->size(), translationLength);
 }
 
 QTEST_GUILESS_MAIN(TestParse)
