@@ -1,6 +1,6 @@
 #include "testserver.h"
 #include "translate/httpclient.h"
-#include "translate/parse.h"
+#include "translate/outcome.h"
 #include "translate/request.h"
 
 #include <QElapsedTimer>
@@ -16,14 +16,27 @@ const QList<QByteArray> BrowserHeaders = {
     "accept", "accept-encoding", "accept-language", "cache-control", "connection", "content-type",
     "host",   "keep-alive",      "pragma",          "referer",       "user-agent"};
 
-QString FailureOf(IHttpClient& http, const QByteArray& url)
+THttpError FailureOf(IHttpClient& http, const QByteArray& url)
 {
     try {
         http.Get(url);
     } catch (const THttpError& e) {
-        return e.Text();
+        return e;
     }
-    return QStringLiteral("(no failure)");
+    return THttpError("(no failure)");
+}
+
+// What the result pane shows for the failure.
+QString Shown(const THttpError& failure)
+{
+    return ShownText(FailureKindOf(failure));
+}
+
+// A time limit ran out, and nothing says so in Winsock's words.
+bool TimedOut(const THttpError& failure)
+{
+    return failure.Kind() == THttpFailureKind::TimedOut && failure.Seconds() > 0 &&
+           !failure.Text().contains(QStringLiteral("Socket Error")) && Shown(failure) == ResultErrors::TimedOut;
 }
 
 QByteArray TranslateUrl(const TTestHttpsServer& server)
@@ -131,48 +144,57 @@ void TestHttpClient::keepsTheConnectionForTheNextRequest()
 void TestHttpClient::failures_data()
 {
     QTest::addColumn<TReply>("reply");
-    QTest::addColumn<QString>("failure");
+    QTest::addColumn<THttpFailureKind>("kind");
+    // The status of a refused answer; 0 for other failures.
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("shown");
 
     TReply truncated;
     truncated.Bytes = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n[[[\"Hal";
     truncated.CloseAfter = true;
 
+    const auto status = THttpFailureKind::Status;
     QTest::newRow("closed without answer")
-        << TReply::Closed() << QStringLiteral("Connection Closed Gracefully.")
-        << ResultErrors::ConnectionClosed;
+        << TReply::Closed() << THttpFailureKind::Closed << 0 << "" << ResultErrors::ConnectionClosed;
     QTest::newRow("closed mid-answer")
-        << truncated << QStringLiteral("Connection Closed Gracefully.") << ResultErrors::ConnectionClosed;
-    QTest::newRow("403") << TReply::Status("HTTP/1.1 403 Forbidden", "<html>denied</html>")
-                         << QStringLiteral("HTTP/1.1 403 Forbidden") << ResultErrors::EngineDisabled;
-    QTest::newRow("429") << TReply::Status("HTTP/1.1 429 Too Many Requests")
-                         << QStringLiteral("HTTP/1.1 429 Too Many Requests") << ResultErrors::EngineDisabled;
-    QTest::newRow("403 from HTTP/1.0, own phrase")
-        << TReply::Status("HTTP/1.0 403 Request Refused") << QStringLiteral("HTTP/1.0 403 Request Refused")
-        << ResultErrors::EngineDisabled;
+        << truncated << THttpFailureKind::Closed << 0 << "" << ResultErrors::ConnectionClosed;
+    QTest::newRow("403") << TReply::Status("HTTP/1.1 403 Forbidden", "<html>denied</html>") << status << 403
+                         << "Forbidden" << ResultErrors::EngineDisabled;
+    QTest::newRow("429") << TReply::Status("HTTP/1.1 429 Too Many Requests") << status << 429
+                         << "Too Many Requests" << ResultErrors::EngineDisabled;
+    QTest::newRow("403 from HTTP/1.0, own phrase") << TReply::Status("HTTP/1.0 403 Request Refused") << status
+                                                   << 403 << "Request Refused" << ResultErrors::EngineDisabled;
     QTest::newRow("429 from HTTP/1.0")
-        << TReply::Status("HTTP/1.0 429 Slow Down") << QStringLiteral("HTTP/1.0 429 Slow Down")
-        << ResultErrors::EngineDisabled;
-    QTest::newRow("500") << TReply::Status("HTTP/1.1 500 Internal Server Error")
-                         << QStringLiteral("HTTP/1.1 500 Internal Server Error") << ResultErrors::ParseFailed;
-    QTest::newRow("redirect not followed")
-        << TReply::Status("HTTP/1.1 302 Found\r\nLocation: /elsewhere")
-        << QStringLiteral("HTTP/1.1 302 Found") << ResultErrors::ParseFailed;
+        << TReply::Status("HTTP/1.0 429 Slow Down") << status << 429 << "Slow Down" << ResultErrors::EngineDisabled;
+    QTest::newRow("503, no phrase")
+        << TReply::Status("HTTP/1.1 503") << status << 503 << "" << ResultErrors::EngineDisabled;
+    QTest::newRow("500") << TReply::Status("HTTP/1.1 500 Internal Server Error") << status << 500
+                         << "Internal Server Error" << ResultErrors::ParseFailed;
+    QTest::newRow("redirect not followed") << TReply::Status("HTTP/1.1 302 Found\r\nLocation: /elsewhere")
+                                           << status << 302 << "Found" << ResultErrors::ParseFailed;
 }
 
 void TestHttpClient::failures()
 {
     QFETCH(TReply, reply);
-    QFETCH(QString, failure);
+    QFETCH(THttpFailureKind, kind);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
     QFETCH(QString, shown);
 
     TTestHttpsServer server;
     server.AnswerAlways(reply);
     THttpClient http;
     http.PrepareRequestHeaders();
-    const QString text = FailureOf(http, TranslateUrl(server));
-    QCOMPARE(text, failure);
-    QCOMPARE(ParseTranslation(text).Error, shown);
+    const THttpError failure = FailureOf(http, TranslateUrl(server));
+    QCOMPARE(failure.Kind(), kind);
+    QCOMPARE(failure.Status().Code, code);
+    QCOMPARE(failure.Status().Reason, reason);
+    QCOMPARE(Shown(failure), shown);
+    // The details name the status line as the server sent it.
+    if (code)
+        QVERIFY2(failure.Text().startsWith(QStringLiteral("HTTP/1.")), qPrintable(failure.Text()));
 }
 
 void TestHttpClient::refusedConnectionIsNoKnownText()
@@ -184,21 +206,25 @@ void TestHttpClient::refusedConnectionIsNoKnownText()
 
     THttpClient http;
     http.PrepareRequestHeaders();
-    const QString refused = FailureOf(http, "https://127.0.0.1:" + QByteArray::number(port) + "/x");
-    QVERIFY2(!refused.isEmpty() && refused != QStringLiteral("(no failure)"), qPrintable(refused));
-    QCOMPARE(ParseTranslation(refused).Error, ResultErrors::ParseFailed);
+    const THttpError refused = FailureOf(http, "https://127.0.0.1:" + QByteArray::number(port) + "/x");
+    QCOMPARE(refused.Kind(), THttpFailureKind::Connect);
+    QCOMPARE(refused.Detail(), QStringLiteral("connection refused"));
+    QCOMPARE(Shown(refused), ResultErrors::ParseFailed);
 
     TTestHttpsServer untrusted(TTestHttpsServer::Certificate::Untrusted);
-    const QString badCertificate = FailureOf(http, TranslateUrl(untrusted));
-    QVERIFY2(badCertificate.contains(QStringLiteral("certificate"), Qt::CaseInsensitive),
-             qPrintable(badCertificate));
-    QCOMPARE(ParseTranslation(badCertificate).Error, ResultErrors::ParseFailed);
+    const THttpError badCertificate = FailureOf(http, TranslateUrl(untrusted));
+    QCOMPARE(badCertificate.Kind(), THttpFailureKind::Tls);
+    QVERIFY2(badCertificate.Detail().contains(QStringLiteral("certificate"), Qt::CaseInsensitive),
+             qPrintable(badCertificate.Detail()));
+    QCOMPARE(Shown(badCertificate), ResultErrors::ParseFailed);
     QVERIFY(untrusted.Requests().isEmpty());
 
     http.SetMaxAnswerSize(10);
     TTestHttpsServer large;
-    const QString tooLarge = FailureOf(http, TranslateUrl(large));
-    QCOMPARE(ParseTranslation(tooLarge).Error, ResultErrors::ParseFailed);
+    const THttpError tooLarge = FailureOf(http, TranslateUrl(large));
+    QCOMPARE(tooLarge.Kind(), THttpFailureKind::Other);
+    QCOMPARE(tooLarge.Text(), QStringLiteral("The answer is larger than 10 bytes."));
+    QCOMPARE(Shown(tooLarge), ResultErrors::ParseFailed);
 }
 
 void TestHttpClient::stalledAnswerTimesOut()
@@ -208,7 +234,9 @@ void TestHttpClient::stalledAnswerTimesOut()
     THttpClient http;
     http.PrepareRequestHeaders();
     http.SetStallTimeout(std::chrono::milliseconds(300));
-    QCOMPARE(FailureOf(http, TranslateUrl(server)), QString::fromLatin1(HttpFailures::TimedOut));
+    const THttpError failure = FailureOf(http, TranslateUrl(server));
+    QVERIFY2(TimedOut(failure), qPrintable(failure.Text()));
+    QCOMPARE(failure.Seconds(), 1);
 }
 
 void TestHttpClient::drippingAnswerEnds_data()
@@ -235,7 +263,8 @@ void TestHttpClient::drippingAnswerEnds()
     http.SetMinTransferSpeed(minSpeed, std::chrono::seconds(1));
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(FailureOf(http, TranslateUrl(server)), QString::fromLatin1(HttpFailures::TimedOut));
+    const THttpError failure = FailureOf(http, TranslateUrl(server));
+    QVERIFY2(TimedOut(failure), qPrintable(failure.Text()));
     QVERIFY(timer.elapsed() < 30'000);
 }
 
@@ -245,7 +274,7 @@ void TestHttpClient::refusedOptionFailsTheRequest()
     THttpClient http;
     http.PrepareRequestHeaders();
     http.SetProxy({QStringLiteral("127.0.0.1"), 70000, QString(), QString()});
-    const QString text = FailureOf(http, TranslateUrl(server));
+    const QString text = FailureOf(http, TranslateUrl(server)).Text();
     QVERIFY2(text.startsWith(QStringLiteral("Unable to prepare the request: ")), qPrintable(text));
     QVERIFY(server.Requests().isEmpty());
     // Nothing of the refused request stays behind.
@@ -269,8 +298,8 @@ void TestHttpClient::connectionAttemptTimesOut()
     THttpClient http;
     http.PrepareRequestHeaders();
     http.SetConnectTimeout(std::chrono::milliseconds(500));
-    QCOMPARE(FailureOf(http, "https://127.0.0.1:" + QByteArray::number(full.serverPort()) + "/x"),
-             QString::fromLatin1(HttpFailures::TimedOut));
+    const THttpError failure = FailureOf(http, "https://127.0.0.1:" + QByteArray::number(full.serverPort()) + "/x");
+    QVERIFY2(TimedOut(failure), qPrintable(failure.Text()));
 }
 
 void TestHttpClient::abortEndsARunningRequest()
@@ -285,10 +314,11 @@ void TestHttpClient::abortEndsARunningRequest()
     });
     QElapsedTimer timer;
     timer.start();
-    const QString text = FailureOf(http, TranslateUrl(server));
+    const THttpError failure = FailureOf(http, TranslateUrl(server));
     stopper.join();
     QVERIFY(timer.elapsed() < 30'000);
-    QCOMPARE(ParseTranslation(text).Error, ResultErrors::ParseFailed);
+    QCOMPARE(failure.Text(), QStringLiteral("The request was cancelled."));
+    QCOMPARE(Shown(failure), ResultErrors::ParseFailed);
 }
 
 void TestHttpClient::proxyTunnelAuthenticatesOnlyWhenAsked()
@@ -319,8 +349,8 @@ void TestHttpClient::proxyWithWrongPasswordFails()
     http.PrepareRequestHeaders();
     http.SetProxy(
         {QStringLiteral("127.0.0.1"), proxy.Port(), QStringLiteral("user"), QStringLiteral("wrong")});
-    const QString text = FailureOf(http, TranslateUrl(server));
-    QCOMPARE(ParseTranslation(text).Error, ResultErrors::ParseFailed);
+    const THttpError failure = FailureOf(http, TranslateUrl(server));
+    QCOMPARE(Shown(failure), ResultErrors::ParseFailed);
     QCOMPARE(proxy.Tunnels(), 0);
     QVERIFY(server.Requests().isEmpty());
 }
@@ -357,28 +387,25 @@ void TestHttpClient::readsStatus_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("reason");
-    QTest::addColumn<bool>("fromStatusLine");
 
-    QTest::newRow("status line") << QByteArray("HTTP/1.1 429 Too Many Requests") << 429 << "Too Many Requests"
-                                 << true;
-    QTest::newRow("HTTP/1.0") << QByteArray("HTTP/1.0 403 Forbidden") << 403 << "Forbidden" << true;
-    QTest::newRow("HTTP/2, no phrase") << QByteArray("HTTP/2 503") << 503 << "" << true;
-    QTest::newRow("empty phrase") << QByteArray("HTTP/1.1 403 ") << 403 << "" << true;
-    QTest::newRow("phrase not UTF-8") << QByteArray("HTTP/1.1 403 \xFF") << 403 << "\uFFFD" << true;
-    QTest::newRow("the client's own") << QByteArray("HTTP status 429") << 429 << "" << false;
+    QTest::newRow("status line") << QByteArray("HTTP/1.1 429 Too Many Requests") << 429 << "Too Many Requests";
+    QTest::newRow("HTTP/1.0") << QByteArray("HTTP/1.0 403 Forbidden") << 403 << "Forbidden";
+    QTest::newRow("HTTP/2, no phrase") << QByteArray("HTTP/2 503") << 503 << "";
+    QTest::newRow("empty phrase") << QByteArray("HTTP/1.1 403 ") << 403 << "";
+    QTest::newRow("phrase not UTF-8") << QByteArray("HTTP/1.1 403 \xFF") << 403 << "\uFFFD";
     const int none = -1;
-    QTest::newRow("four digits") << QByteArray("HTTP/1.1 4290 Odd") << none << "" << false;
-    QTest::newRow("two digits") << QByteArray("HTTP/1.1 40") << none << "" << false;
-    QTest::newRow("letters") << QByteArray("HTTP/1.1 4x3 Odd") << none << "" << false;
-    QTest::newRow("two blanks") << QByteArray("HTTP/1.1  403") << none << "" << false;
-    QTest::newRow("leading blank") << QByteArray(" HTTP/1.1 403 Forbidden") << none << "" << false;
-    QTest::newRow("no version") << QByteArray("HTTP/ 403 Forbidden") << none << "" << false;
-    QTest::newRow("long version") << QByteArray("HTTP/1.11 403 Forbidden") << none << "" << false;
-    QTest::newRow("version not a number") << QByteArray("HTTP/x 403 Forbidden") << none << "" << false;
-    QTest::newRow("no code") << QByteArray("HTTP/1.1") << none << "" << false;
-    QTest::newRow("the client's, no code") << QByteArray("HTTP status ") << none << "" << false;
-    QTest::newRow("lower case") << QByteArray("http/1.1 403 Forbidden") << none << "" << false;
-    QTest::newRow("JSON") << QByteArray(R"([[["403"]]])") << none << "" << false;
+    QTest::newRow("the client's own wording") << QByteArray("HTTP status 429") << none << "";
+    QTest::newRow("four digits") << QByteArray("HTTP/1.1 4290 Odd") << none << "";
+    QTest::newRow("two digits") << QByteArray("HTTP/1.1 40") << none << "";
+    QTest::newRow("letters") << QByteArray("HTTP/1.1 4x3 Odd") << none << "";
+    QTest::newRow("two blanks") << QByteArray("HTTP/1.1  403") << none << "";
+    QTest::newRow("leading blank") << QByteArray(" HTTP/1.1 403 Forbidden") << none << "";
+    QTest::newRow("no version") << QByteArray("HTTP/ 403 Forbidden") << none << "";
+    QTest::newRow("long version") << QByteArray("HTTP/1.11 403 Forbidden") << none << "";
+    QTest::newRow("version not a number") << QByteArray("HTTP/x 403 Forbidden") << none << "";
+    QTest::newRow("no code") << QByteArray("HTTP/1.1") << none << "";
+    QTest::newRow("lower case") << QByteArray("http/1.1 403 Forbidden") << none << "";
+    QTest::newRow("JSON") << QByteArray(R"([[["403"]]])") << none << "";
 }
 
 void TestHttpClient::readsStatus()
@@ -386,7 +413,6 @@ void TestHttpClient::readsStatus()
     QFETCH(QByteArray, text);
     QFETCH(int, code);
     QFETCH(QString, reason);
-    QFETCH(bool, fromStatusLine);
 
     const std::optional<THttpStatus> status =
         ReadHttpStatus(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
@@ -394,7 +420,6 @@ void TestHttpClient::readsStatus()
     if (status) {
         QCOMPARE(status->Code, code);
         QCOMPARE(status->Reason, reason);
-        QCOMPARE(status->FromStatusLine, fromStatusLine);
     }
 }
 

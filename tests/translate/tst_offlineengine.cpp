@@ -1,8 +1,9 @@
 #include "fakeapertium.h"
 #include "jobreceiver.h"
 #include "translate/fallback.h"
+#include "translate/httpclient.h"
 #include "translate/offlineengine.h"
-#include "translate/parse.h"
+#include "translate/outcome.h"
 #include "translate/translationworker.h"
 
 #include <QDir>
@@ -19,12 +20,12 @@ using namespace FakeApertium;
 
 namespace {
 
-// A client that fails in a chosen way, or answers.
+// A client that answers, or fails in a chosen way when there is no answer.
 class TScriptedHttpClient final : public IHttpClient
 {
 public:
-    TScriptedHttpClient(QByteArray failure, bool unreachable, QByteArray answer)
-        : FFailure(std::move(failure)), FUnreachable(unreachable), FAnswer(std::move(answer))
+    TScriptedHttpClient(THttpError failure, QByteArray answer)
+        : FFailure(std::move(failure)), FAnswer(std::move(answer))
     {}
     void PrepareRequestHeaders() override {}
     QByteArray Get(const QByteArray&) override { return Reply(); }
@@ -36,14 +37,19 @@ public:
 private:
     QByteArray Reply()
     {
-        if (!FFailure.isEmpty())
-            throw THttpError(FFailure.toStdString(), FUnreachable);
+        if (FAnswer.isEmpty())
+            throw FFailure;
         return FAnswer;
     }
-    QByteArray FFailure;
-    bool FUnreachable;
+    THttpError FFailure;
     QByteArray FAnswer;
 };
+
+THttpError Status(int code, const char* reason)
+{
+    return THttpError("HTTP/1.1 " + std::to_string(code) + ' ' + reason,
+                      THttpStatus{code, QString::fromLatin1(reason)});
+}
 
 QString TranslateOrError(TOfflineEngine& engine, const QString& text, const QString& from, const QString& to)
 {
@@ -55,6 +61,8 @@ QString TranslateOrError(TOfflineEngine& engine, const QString& text, const QStr
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(THttpError)
 
 class TestOfflineEngine : public QObject
 {
@@ -191,75 +199,76 @@ void TestOfflineEngine::listsPairsOncePerRun()
 
 void TestOfflineEngine::jobFallsBack_data()
 {
-    QTest::addColumn<QByteArray>("failure");
-    QTest::addColumn<bool>("unreachable");
+    QTest::addColumn<THttpError>("failure");
+    // When not empty, the service answers this instead of failing.
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QByteArray>("behaviour");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("fallbackOn");
     QTest::addColumn<int>("event");
-    QTest::addColumn<QString>("reason");
-    QTest::addColumn<QByteArray>("buffer");
+    // The result pane's text: the offline translation or the designed text.
+    QTest::addColumn<QString>("shown");
+    // The offline notice; empty when the offline engine did not translate.
+    QTest::addColumn<QString>("notice");
 
     const int done = TJobReceiver::Done;
     const int failed = TJobReceiver::Failed;
-    const QByteArray noHost = "Could not resolve host: translate.googleapis.com";
+    const QString noHostText = u"Could not resolve host: translate.googleapis.com"_s;
+    const THttpError noHost(noHostText.toStdString(), THttpFailureKind::Resolve, noHostText);
+    const THttpError timedOut("Operation timed out", THttpFailureKind::TimedOut, QString(), 60);
+    const THttpError closed("Empty reply from server", THttpFailureKind::Closed);
     const QByteArray none;
-    const QByteArray offline = "ES:Hello";
+    const QString offline = u"ES:Hello"_s;
+    const QString parseFailed = ResultErrors::ParseFailed;
+    const QString prefix = u"Offline translation (Apertium): "_s;
 
     // Failures that fall back, with a pair installed.
-    QTest::newRow("unreachable") << noHost << true << none << Translates << "en"
-                                 << "es" << true << done << QString::fromLatin1(noHost) << offline;
-    QTest::newRow("timed out") << QByteArray(HttpFailures::TimedOut) << false << none << Translates << "en"
-                               << "es" << true << done << ResultErrors::TimedOut << offline;
-    QTest::newRow("closed") << QByteArray(HttpFailures::ConnectionClosed) << false << none << Translates
-                            << "en"
-                            << "es" << true << done << ResultErrors::ConnectionClosed << offline;
-    QTest::newRow("429") << QByteArray("HTTP/1.1 429 Too Many Requests") << false << none << Translates
-                         << "en"
-                         << "es" << true << done << ResultErrors::EngineDisabled << offline;
-    QTest::newRow("503") << QByteArray("HTTP/1.1 503 Service Unavailable") << false << none << Translates
-                         << "en"
-                         << "es" << true << done << ResultErrors::EngineDisabled << offline;
+    QTest::newRow("unreachable") << noHost << none << Translates << "en"
+                                 << "es" << true << done << offline << prefix + noHostText;
+    QTest::newRow("timed out") << timedOut << none << Translates << "en"
+                               << "es" << true << done << offline << prefix + ResultErrors::TimedOut;
+    QTest::newRow("closed") << closed << none << Translates << "en"
+                            << "es" << true << done << offline << prefix + ResultErrors::ConnectionClosed;
+    QTest::newRow("429") << Status(429, "Too Many Requests") << none << Translates << "en"
+                         << "es" << true << done << offline << prefix + ResultErrors::EngineDisabled;
+    QTest::newRow("503") << Status(503, "Service Unavailable") << none << Translates << "en"
+                         << "es" << true << done << offline << prefix + ResultErrors::EngineDisabled;
 
     // Failures that never fall back.
-    QTest::newRow("403") << QByteArray("HTTP/1.1 403 Forbidden") << false << none << Translates << "en"
-                         << "es" << true << failed << "" << QByteArray("HTTP/1.1 403 Forbidden");
-    QTest::newRow("500") << QByteArray("HTTP/1.1 500 Internal Server Error") << false << none << Translates
-                         << "en"
-                         << "es" << true << failed << "" << QByteArray("HTTP/1.1 500 Internal Server Error");
-    QTest::newRow("unreadable answer")
-        << none << false << QByteArray("<html>busy</html>") << Translates << "en"
-        << "es" << true << done << "" << QByteArray("<html>busy</html>");
+    QTest::newRow("403") << Status(403, "Forbidden") << none << Translates << "en"
+                         << "es" << true << failed << ResultErrors::EngineDisabled << "";
+    QTest::newRow("500") << Status(500, "Internal Server Error") << none << Translates << "en"
+                         << "es" << true << failed << parseFailed << "";
+    QTest::newRow("unreadable answer") << noHost << QByteArray("<html>busy</html>") << Translates << "en"
+                                       << "es" << true << done << parseFailed << "";
 
     // A failure that falls back, but nothing offline can take it.
-    QTest::newRow("no pair") << noHost << true << none << Translates << "en"
-                             << "de" << true << failed << "" << noHost;
-    QTest::newRow("detect language") << noHost << true << none << Translates << "auto"
-                                     << "es" << true << failed << "" << noHost;
-    QTest::newRow("setting off") << noHost << true << none << Translates << "en"
-                                 << "es" << false << failed << "" << noHost;
-    QTest::newRow("Apertium fails") << QByteArray(HttpFailures::TimedOut) << false << none << Fails << "en"
-                                    << "es" << true << failed << "" << QByteArray(HttpFailures::TimedOut);
-    QTest::newRow("Apertium says nothing") << noHost << true << none << SaysNothing << "en"
-                                           << "es" << true << failed << "" << noHost;
-    QTest::newRow("Apertium missing") << noHost << true << none << QByteArray() << "en"
-                                      << "es" << true << failed << "" << noHost;
+    QTest::newRow("no pair") << noHost << none << Translates << "en"
+                             << "de" << true << failed << parseFailed << "";
+    QTest::newRow("detect language") << noHost << none << Translates << "auto"
+                                     << "es" << true << failed << parseFailed << "";
+    QTest::newRow("setting off") << noHost << none << Translates << "en"
+                                 << "es" << false << failed << parseFailed << "";
+    QTest::newRow("Apertium fails") << timedOut << none << Fails << "en"
+                                    << "es" << true << failed << ResultErrors::TimedOut << "";
+    QTest::newRow("Apertium says nothing") << noHost << none << SaysNothing << "en"
+                                           << "es" << true << failed << parseFailed << "";
+    QTest::newRow("Apertium missing") << noHost << none << QByteArray() << "en"
+                                      << "es" << true << failed << parseFailed << "";
 }
 
 void TestOfflineEngine::jobFallsBack()
 {
-    QFETCH(QByteArray, failure);
-    QFETCH(bool, unreachable);
+    QFETCH(THttpError, failure);
     QFETCH(QByteArray, answer);
     QFETCH(QByteArray, behaviour);
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(bool, fallbackOn);
     QFETCH(int, event);
-    QFETCH(QString, reason);
-    QFETCH(QByteArray, buffer);
+    QFETCH(QString, shown);
+    QFETCH(QString, notice);
 
     std::unique_ptr<TFakeApertium> apertium;
     QTemporaryDir empty;
@@ -268,23 +277,27 @@ void TestOfflineEngine::jobFallsBack()
         qputenv("PATH", QFile::encodeName(empty.path()));
     else
         apertium = std::make_unique<TFakeApertium>(behaviour);
-    TScriptedHttpClient http(failure, unreachable, answer);
+    TScriptedHttpClient http(failure, answer);
     TOfflineEngine engine;
     TJobReceiver window;
     QPointer<TTranslationWorker> job =
         window.Start(http, u"Hello"_s, from, to, u"https://127.0.0.1:1"_s, fallbackOn ? &engine : nullptr);
     QTRY_COMPARE(window.FEvents, QList<int>{event});
     qputenv("PATH", path);
-    const TJobResult result = window.FResults.value(0);
-    QCOMPARE(result.Buffer, buffer);
-    QCOMPARE(result.Offline, !reason.isEmpty());
-    QCOMPARE(result.Offline ? FallbackReason(*result.ServiceFailure) : QString(), reason);
+    const TOutcome& outcome = window.FOutcomes.at(0);
+    if (const TTranslation* translation = outcome.Translation()) {
+        QCOMPARE(translation->Text, shown);
+        QCOMPARE(translation->Engine, TEngineId::Apertium);
+        QCOMPARE(translation->Notice, notice);
+    } else {
+        QVERIFY(notice.isEmpty());
+        QCOMPARE(outcome.Failure()->Shown, shown);
+    }
     // Apertium runs only for a failure that falls back, with a pair for the
     // languages.
     if (apertium)
-        QCOMPARE(apertium->Translated(), fallbackOn &&
-                                             FallsBack(THttpError(failure.toStdString(), unreachable)) &&
-                                             to == u"es"_s && from == u"en"_s);
+        QCOMPARE(apertium->Translated(),
+                 fallbackOn && answer.isEmpty() && FallsBack(failure) && to == u"es"_s && from == u"en"_s);
     QTRY_VERIFY(job.isNull());
 }
 

@@ -1,8 +1,6 @@
 #include "lang/langresource.h"
 #include "testfiles.h"
 #include "translate/apertiumpairs.h"
-#include "translate/fallback.h"
-#include "translate/parse.h"
 
 #include <QTest>
 
@@ -30,8 +28,6 @@ private slots:
     void picksTheMode();
     void everyCatalogueLanguageIsMapped();
     void listsPairsInParlinoCodes();
-    void fallbackRule_data();
-    void fallbackRule();
 };
 
 void TestOfflinePairs::readsModeNames_data()
@@ -177,53 +173,6 @@ void TestOfflinePairs::listsPairsInParlinoCodes()
              (TPairList{Pair("en", "bs", "eng-hbs"), Pair("en", "es", "eng-spa"), Pair("en", "hr", "eng-hbs"),
                         Pair("en", "sr", "eng-hbs"), Pair("es", "en", "spa-eng_US")}));
     QVERIFY(TApertiumPairs().Pairs().isEmpty());
-}
-
-void TestOfflinePairs::fallbackRule_data()
-{
-    QTest::addColumn<QByteArray>("failure");
-    QTest::addColumn<bool>("unreachable");
-    QTest::addColumn<bool>("fallsBack");
-    QTest::addColumn<QString>("reason");
-
-    QTest::newRow("unreachable") << QByteArray("Could not resolve host: translate.googleapis.com") << true
-                                 << true << "Could not resolve host: translate.googleapis.com";
-    QTest::newRow("timed out") << QByteArray(HttpFailures::TimedOut) << false << true
-                               << ResultErrors::TimedOut;
-    QTest::newRow("closed") << QByteArray(HttpFailures::ConnectionClosed) << false << true
-                            << ResultErrors::ConnectionClosed;
-    QTest::newRow("429") << QByteArray("HTTP/1.1 429 Too Many Requests") << false << true
-                         << ResultErrors::EngineDisabled;
-    QTest::newRow("503 over HTTP/2") << QByteArray("HTTP/2 503 Service Unavailable") << false << true
-                                     << ResultErrors::EngineDisabled;
-    QTest::newRow("503 without a status line")
-        << QByteArray("HTTP status 503") << false << true << "HTTP status 503";
-    QTest::newRow("403 that is a rate limit")
-        << QByteArray("HTTP/1.1 403 Rate Limit Exceeded") << false << true << ResultErrors::EngineDisabled;
-    QTest::newRow("403") << QByteArray("HTTP/1.1 403 Forbidden") << false << false << "";
-    QTest::newRow("403 without a reason") << QByteArray("HTTP/1.1 403") << false << false << "";
-    QTest::newRow("500") << QByteArray("HTTP/1.1 500 Internal Server Error") << false << false << "";
-    QTest::newRow("4290 is no 429") << QByteArray("HTTP/1.1 4290 Odd") << false << false << "";
-    QTest::newRow("cancelled") << QByteArray("The request was cancelled.") << false << false << "";
-    QTest::newRow("answer too large")
-        << QByteArray("The answer is larger than 33554432 bytes.") << false << false << "";
-    QTest::newRow("timed-out text with a lone LF")
-        << QByteArray("Socket Error # 10060\nConnection timed out.") << false << false << "";
-}
-
-void TestOfflinePairs::fallbackRule()
-{
-    QFETCH(QByteArray, failure);
-    QFETCH(bool, unreachable);
-    QFETCH(bool, fallsBack);
-    QFETCH(QString, reason);
-
-    const THttpError error(failure.toStdString(), unreachable);
-    QCOMPARE(FallsBack(error), fallsBack);
-    if (fallsBack) {
-        QCOMPARE(FallbackReason(error), reason);
-        QCOMPARE(OfflineNotice(FallbackReason(error)), u"Offline translation (Apertium): "_s + reason);
-    }
 }
 
 QTEST_GUILESS_MAIN(TestOfflinePairs)

@@ -143,6 +143,9 @@ void TestOutcome::failures_data()
         << false;
     QTest::newRow("cancelled") << Error(THttpFailureKind::Other, "The request was cancelled.")
                                << TFailureKind::Other << parseFailed << u"The request was cancelled"_s << false;
+    QTest::newRow("answer too large") << Error(THttpFailureKind::Other, "The answer is larger than 33554432 bytes.")
+                                      << TFailureKind::Other << parseFailed
+                                      << u"The answer is larger than 33554432 bytes"_s << false;
     QTest::newRow("unreadable certificate file")
         << Error(THttpFailureKind::Other,
                  R"(PARLINO_CA_FILE names "/x.pem", which cannot be read: No such file or directory)")

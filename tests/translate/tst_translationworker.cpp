@@ -1,6 +1,7 @@
 #include "jobreceiver.h"
 #include "testserver.h"
-#include "translate/parse.h"
+#include "translate/httpclient.h"
+#include "translate/outcome.h"
 #include "translate/translationworker.h"
 
 #include <QPointer>
@@ -22,20 +23,29 @@ void TestTranslationWorker::outcomes_data()
     QTest::addColumn<TReply>("reply");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("event");
-    QTest::addColumn<QByteArray>("buffer");
+    // The translation, or the failure's designed text.
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("cause");
     QTest::addColumn<QByteArray>("requestLine");
 
+    const QByteArray get = "GET /translate_a/single?client=gtx&dt=t&q=Hello&sl=en&tl=de HTTP/1.1";
     QTest::newRow("done") << TReply::Json(R"([[["Hallo"]]])") << QStringLiteral("Hello")
-                          << int(TJobReceiver::Done) << QByteArray(R"([[["Hallo"]]])")
-                          << QByteArray(
-                                 "GET /translate_a/single?client=gtx&dt=t&q=Hello&sl=en&tl=de HTTP/1.1");
+                          << int(TJobReceiver::Done) << QStringLiteral("Hallo") << QString() << get;
     QTest::newRow("long text as POST")
-        << TReply::Json("[[]]") << QString(2000, QLatin1Char('a')) << int(TJobReceiver::Done)
-        << QByteArray("[[]]") << QByteArray("POST /translate_a/single HTTP/1.1");
+        << TReply::Json("[[]]") << QString(2000, QLatin1Char('a')) << int(TJobReceiver::Done) << QString()
+        << QString() << QByteArray("POST /translate_a/single HTTP/1.1");
+    // An answer came: done, though it is no translation.
+    QTest::newRow("not JSON") << TReply::Json("<html>busy</html>") << QStringLiteral("Hello")
+                              << int(TJobReceiver::Done) << ResultErrors::ParseFailed
+                              << QStringLiteral("The answer was not a translation") << get;
     QTest::newRow("403") << TReply::Status("HTTP/1.1 403 Forbidden", "denied") << QStringLiteral("Hello")
-                         << int(TJobReceiver::Failed) << QByteArray("HTTP/1.1 403 Forbidden")
-                         << QByteArray(
-                                "GET /translate_a/single?client=gtx&dt=t&q=Hello&sl=en&tl=de HTTP/1.1");
+                         << int(TJobReceiver::Failed) << ResultErrors::EngineDisabled
+                         << QStringLiteral("The service answered HTTP 403 Forbidden") << get;
+    QTest::newRow("closed") << TReply::Closed() << QStringLiteral("Hello") << int(TJobReceiver::Failed)
+                            << ResultErrors::ConnectionClosed
+                            << QStringLiteral("The connection was closed before the answer was complete") << get;
+    QTest::newRow("silent") << TReply::Silent() << QStringLiteral("Hello") << int(TJobReceiver::Failed)
+                            << ResultErrors::TimedOut << QStringLiteral("No answer within 1 s") << get;
 }
 
 void TestTranslationWorker::outcomes()
@@ -43,18 +53,30 @@ void TestTranslationWorker::outcomes()
     QFETCH(TReply, reply);
     QFETCH(QString, text);
     QFETCH(int, event);
-    QFETCH(QByteArray, buffer);
+    QFETCH(QString, shown);
+    QFETCH(QString, cause);
     QFETCH(QByteArray, requestLine);
 
     TTestHttpsServer server;
     server.AnswerAlways(reply);
     THttpClient http;
     http.PrepareRequestHeaders();
+    http.SetStallTimeout(std::chrono::milliseconds(500));
     TJobReceiver window;
     QPointer<TTranslationWorker> job =
         window.Start(http, text, QStringLiteral("en"), QStringLiteral("de"), server.BaseUrl());
     QTRY_COMPARE(window.FEvents, QList<int>{event});
-    QCOMPARE(window.FResults.value(0).Buffer, buffer);
+    const TOutcome& outcome = window.FOutcomes.at(0);
+    if (const TTranslation* translation = outcome.Translation()) {
+        QCOMPARE(translation->Text, shown);
+        QCOMPARE(translation->Engine, TEngineId::Service);
+    } else {
+        QCOMPARE(outcome.Failure()->Shown, shown);
+        QVERIFY2(!outcome.Failure()->Detail.contains(QStringLiteral("Socket Error")),
+                 qPrintable(outcome.Failure()->Detail));
+    }
+    QCOMPARE(outcome.StatusText(), cause);
+    QCOMPARE(outcome.ExchangeFailed(), event == TJobReceiver::Failed);
     QCOMPARE(server.Requests().value(0).RequestLine, requestLine);
     // The worker frees itself once its body has returned.
     QTRY_VERIFY(job.isNull());
@@ -73,7 +95,7 @@ void TestTranslationWorker::abortEndsAJobThatWaitsForever()
     http.Abort();
     QVERIFY(job->wait(10'000));
     QTRY_COMPARE(window.FEvents, QList<int>{TJobReceiver::Failed});
-    QVERIFY(!window.FResults.value(0).Buffer.isEmpty());
+    QCOMPARE(window.FOutcomes.at(0).StatusText(), QStringLiteral("The request was cancelled"));
 }
 
 QTEST_GUILESS_MAIN(TestTranslationWorker)
