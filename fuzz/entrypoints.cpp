@@ -4,12 +4,14 @@
 #include "panes/panefiles.h"
 #include "settings/inifile.h"
 #include "settings/inifile_p.h"
+#include "translate/failurecause.h"
+#include "translate/fallback.h"
+#include "translate/outcome.h"
 #include "translate/parse.h"
 #include "translate/request.h"
 
 #include <QString>
 #include <QStringDecoder>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,17 +58,30 @@ namespace ParlinoFuzz {
 
 void AnswerParser(QByteArrayView data)
 {
-    const QByteArray buffer = data.toByteArray();
-    const TParseResult viaBytes = ParseTranslationBytes(buffer);
-    const TParseResult viaText = ParseTranslation(DecodeResultBuffer(buffer));
-    Check(viaBytes.Translation == viaText.Translation, "byte and text paths give the same translation");
-    Check(viaBytes.Error == viaText.Error, "byte and text paths give the same error");
-    Check(viaBytes.Error.isEmpty() || viaBytes.Translation.isEmpty(), "an error comes without a translation");
-    static const QString known[] = {ResultErrors::ConnectionClosed, ResultErrors::TimedOut,
-                                    ResultErrors::EngineDisabled, ResultErrors::ParseFailed};
-    Check(viaBytes.Error.isEmpty() ||
-              std::find(std::begin(known), std::end(known), viaBytes.Error) != std::end(known),
-          "an error is one of the four fixed texts");
+    const std::optional<QString> read = ParseTranslation(data);
+    // As if the bytes were decoded first, which drops a leading byte-order
+    // mark and turns malformed UTF-8 into nothing readable.
+    if (IsValidUtf8(data)) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(data);
+        Check(ParseTranslation(decoded.toUtf8()) == read, "the bytes read as their decoded text does");
+    } else {
+        Check(!read, "bytes that are not UTF-8 give no translation");
+    }
+
+    TFetchOutcome fetched;
+    fetched.Answer = data.toByteArray();
+    const TOutcome outcome = DecideOutcome(std::move(fetched), TFailureContext{});
+    Check(!outcome.ExchangeFailed(), "an answer never passes for a failed exchange");
+    if (read) {
+        const TTranslation* translation = outcome.Translation();
+        Check(translation && translation->Text == *read && translation->Engine == TEngineId::Service,
+              "an answer that reads is the service's translation");
+    } else {
+        const TFailure* failure = outcome.Failure();
+        Check(failure && failure->Kind == TFailureKind::Unreadable && failure->Shown == ResultErrors::ParseFailed,
+              "an answer that does not read shows the parse-failure text");
+    }
 }
 
 void RequestEncoder(QByteArrayView data)

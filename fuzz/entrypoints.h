@@ -7,7 +7,9 @@
 // both see it. The fuzzers and tst_fuzzregressions call the same functions.
 namespace ParlinoFuzz {
 
-// The answer parser; the byte and text paths must agree.
+// The answer parser and the outcome of an answer: the bytes read as their
+// decoded text would, and an answer is a translation or the parse-failure
+// text, never a failed exchange.
 void AnswerParser(QByteArrayView data);
 // The request encoder: percent-encoding and UTF-8 conversion.
 void RequestEncoder(QByteArrayView data);

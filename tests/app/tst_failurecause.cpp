@@ -8,7 +8,7 @@
 #include "testserver.h"
 #include "translate/failurecause.h"
 #include "translate/httpclient.h"
-#include "translate/parse.h"
+#include "translate/outcome.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -141,6 +141,7 @@ void TestFailureCause::causes()
     QCOMPARE(PaneText(*FWindow->Controls().E2), pane);
     QVERIFY2(FWindow->Controls().Bar->currentMessage().startsWith(bar),
              qPrintable(FWindow->Controls().Bar->currentMessage()));
+    QVERIFY(!FWindow->Controls().Bar->currentMessage().contains(u"Socket Error"_s));
 }
 
 void TestFailureCause::noCauseAfterATranslation()

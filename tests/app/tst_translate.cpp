@@ -9,7 +9,7 @@
 #include "panes/panes.h"
 #include "settings/settings.h"
 #include "testserver.h"
-#include "translate/parse.h"
+#include "translate/outcome.h"
 
 #include <QAction>
 #include <QApplication>
