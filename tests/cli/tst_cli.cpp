@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,8 +22,10 @@ private slots:
     void init();
     void translates_data();
     void translates();
-    void failurePrintsFixedTextAndFails_data();
-    void failurePrintsFixedTextAndFails();
+    void failurePrintsFixedTextAndCause_data();
+    void failurePrintsFixedTextAndCause();
+    void timeoutSaysNoWinsockWords_data();
+    void timeoutSaysNoWinsockWords();
     void usageErrors_data();
     void usageErrors();
     void usesProxyFromSettings();
@@ -58,6 +61,8 @@ private:
     // Standard input from this file instead of the `input` of Run().
     QString FInputFile;
     QString FCaFile;
+    // Set in the tool's environment besides the service and its authority.
+    QHash<QString, QString> FEnv;
 };
 
 void TestCli::init()
@@ -69,6 +74,7 @@ void TestCli::init()
     QFile::remove(FIni);
     FInputFile.clear();
     FCaFile = TTestHttpsServer::CaFile();
+    FEnv.clear();
 }
 
 TRun TestCli::Run(const QStringList& args, const QByteArray& input, TOutput output)
@@ -92,6 +98,8 @@ TRun TestCli::Run(const QStringList& args, const QByteArray& input, TOutput outp
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PARLINO_SERVICE_URL"), FServer->BaseUrl());
     env.insert(QStringLiteral("PARLINO_CA_FILE"), FCaFile);
+    for (auto it = FEnv.cbegin(); it != FEnv.cend(); ++it)
+        env.insert(it.key(), it.value());
     process.setProcessEnvironment(env);
     if (!FInputFile.isEmpty())
         process.setStandardInputFile(FInputFile);
@@ -158,27 +166,69 @@ void TestCli::translates()
     QCOMPARE(FServer->Requests().value(0).RequestLine, requestLine);
 }
 
-void TestCli::failurePrintsFixedTextAndFails_data()
+void TestCli::failurePrintsFixedTextAndCause_data()
 {
     QTest::addColumn<TReply>("reply");
     QTest::addColumn<QByteArray>("message");
 
-    QTest::newRow("closed") << TReply::Closed() << QByteArray("Internet Connection Closed.\n");
+    QTest::newRow("closed") << TReply::Closed()
+                            << QByteArray("Internet Connection Closed.\n"
+                                          "The connection was closed before the answer was complete\n");
     QTest::newRow("403") << TReply::Status("HTTP/1.1 403 Forbidden")
-                         << QByteArray("Translate Engine disabled, Please try again later.\n");
+                         << QByteArray("Translate Engine disabled, Please try again later.\n"
+                                       "The service answered HTTP 403 Forbidden\n");
+    QTest::newRow("429") << TReply::Status("HTTP/1.1 429 Too Many Requests")
+                         << QByteArray("Translate Engine disabled, Please try again later.\n"
+                                       "The service answered HTTP 429 Too Many Requests\n");
+    QTest::newRow("500") << TReply::Status("HTTP/1.1 500 Internal Server Error")
+                         << QByteArray("ERROR: Failed to parse translation results.\n"
+                                       "The service answered HTTP 500 Internal Server Error\n");
     QTest::newRow("not JSON") << TReply::Json("<html>")
-                              << QByteArray("ERROR: Failed to parse translation results.\n");
+                              << QByteArray("ERROR: Failed to parse translation results.\n"
+                                            "The answer was not a translation\n");
+    // The server's reason phrase reaches the terminal escaped.
+    QTest::newRow("reason phrase with an escape sequence")
+        << TReply::Status("HTTP/1.1 500 \x1b[2JBoom")
+        << QByteArray("ERROR: Failed to parse translation results.\n"
+                      "The service answered HTTP 500 \\x1B[2JBoom\n");
 }
 
-void TestCli::failurePrintsFixedTextAndFails()
+// As the window shows them: the designed text, then the cause the status bar
+// would show.
+void TestCli::failurePrintsFixedTextAndCause()
 {
     QFETCH(TReply, reply);
     QFETCH(QByteArray, message);
     FServer->AnswerAlways(reply);
-    const TRun run = Run({QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")});
+    // The service alone: what the offline engine says is another test's.
+    const TRun run = Run({QStringLiteral("--engine"), QStringLiteral("online"), QStringLiteral("--to"),
+                          QStringLiteral("de"), QStringLiteral("Hi")});
     QCOMPARE(run.ExitCode, 1);
     QCOMPARE(run.Out, QByteArray());
     QCOMPARE(run.Err, message);
+}
+
+void TestCli::timeoutSaysNoWinsockWords_data()
+{
+    QTest::addColumn<bool>("verbose");
+    QTest::newRow("default") << false;
+    QTest::newRow("--verbose") << true;
+}
+
+void TestCli::timeoutSaysNoWinsockWords()
+{
+    QFETCH(bool, verbose);
+    FServer->AnswerAlways(TReply::Silent());
+    FEnv.insert(QStringLiteral("PARLINO_TEST_STALL_TIMEOUT_MS"), QStringLiteral("300"));
+    QStringList args{QStringLiteral("--engine"), QStringLiteral("online"), QStringLiteral("--to"),
+                     QStringLiteral("de"), QStringLiteral("Hi")};
+    if (verbose)
+        args.prepend(QStringLiteral("--verbose"));
+    const TRun run = Run(args);
+    QCOMPARE(run.ExitCode, 1);
+    const QByteArray expected = "Connection timed out. ( Blocked? )\nNo answer within 1 s\n";
+    QVERIFY2(verbose ? run.Err.startsWith(expected + '(') : run.Err == expected, run.Err.constData());
+    QVERIFY2(!run.Err.contains("Socket Error") && !run.Err.contains("10060"), run.Err.constData());
 }
 
 void TestCli::usageErrors_data()
@@ -341,7 +391,7 @@ void TestCli::verboseEscapesServerBytes()
     const TRun run = Run(
         {QStringLiteral("--verbose"), QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")});
     QCOMPARE(run.ExitCode, 1);
-    QCOMPARE(run.Err, "ERROR: Failed to parse translation results.\n" + echo);
+    QCOMPARE(run.Err, "ERROR: Failed to parse translation results.\nThe answer was not a translation\n" + echo);
 }
 
 void TestCli::standardInputIsReadAsOpenReadsFiles_data()
@@ -413,23 +463,30 @@ void TestCli::refusedStandardInputFails()
 void TestCli::unreadableCaFileIsRefused_data()
 {
     QTest::addColumn<QString>("caFile");
+    QTest::addColumn<bool>("verbose");
     QTest::addColumn<QByteArray>("reason");
-    QTest::newRow("missing") << QStringLiteral("missing.pem") << QByteArray("No such file or directory");
-    QTest::newRow("folder") << QString() << QByteArray("not a file");
+    QTest::newRow("missing") << QStringLiteral("missing.pem") << false << QByteArray("No such file or directory");
+    QTest::newRow("missing, --verbose")
+        << QStringLiteral("missing.pem") << true << QByteArray("No such file or directory");
+    QTest::newRow("folder") << QString() << false << QByteArray("not a file");
 }
 
 // Left out, the extra authority would fail the request with a certificate
-// error, or let it through on the system's trust alone.
+// error, or let it through on the system's trust alone. The cause names the
+// file; --verbose has nothing to add.
 void TestCli::unreadableCaFileIsRefused()
 {
     QFETCH(QString, caFile);
+    QFETCH(bool, verbose);
     QFETCH(QByteArray, reason);
     FCaFile = FDir.filePath(caFile);
-    const TRun run = Run(
-        {QStringLiteral("--verbose"), QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")});
+    QStringList args{QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")};
+    if (verbose)
+        args.prepend(QStringLiteral("--verbose"));
+    const TRun run = Run(args);
     QCOMPARE(run.ExitCode, 1);
-    QCOMPARE(run.Err, "ERROR: Failed to parse translation results.\n(PARLINO_CA_FILE names \"" +
-                          QFile::encodeName(FCaFile) + "\", which cannot be read: " + reason + ")\n");
+    QCOMPARE(run.Err, "ERROR: Failed to parse translation results.\nPARLINO_CA_FILE names \"" +
+                          QFile::encodeName(FCaFile) + "\", which cannot be read: " + reason + "\n");
     QVERIFY(FServer->Requests().isEmpty());
 }
 

@@ -1,6 +1,6 @@
 #include "fakeapertium.h"
 #include "testserver.h"
-#include "translate/parse.h"
+#include "translate/outcome.h"
 
 #include <QFile>
 #include <QProcess>
@@ -59,30 +59,44 @@ void TestOfflineCli::engines_data()
     QTest::addColumn<QString>("engine");
     // Empty: nothing listens; otherwise the status line the server answers.
     QTest::addColumn<QByteArray>("refusal");
+    // What the fake Apertium does.
+    QTest::addColumn<QByteArray>("behaviour");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
+    // The beginning of standard error.
     QTest::addColumn<QString>("err");
+    // Whether Apertium was asked.
     QTest::addColumn<bool>("offline");
 
     const QByteArray none;
     const QByteArray translated = "ES:Hello\nworld\n";
-    QTest::newRow("offline") << none << "offline" << none << 0 << translated << "" << true;
-    QTest::newRow("offline needs no service")
-        << none << "offline" << QByteArray("HTTP/1.1 403 Forbidden") << 0 << translated << "" << true;
+    QTest::newRow("offline") << none << "offline" << none << Translates << 0 << translated << "" << true;
+    QTest::newRow("offline needs no service") << none << "offline" << QByteArray("HTTP/1.1 403 Forbidden")
+                                              << Translates << 0 << translated << "" << true;
     QTest::newRow("auto, unreachable")
-        << none << "auto" << none << 0 << translated
+        << none << "auto" << none << Translates << 0 << translated
         << "Offline translation (Apertium): Failed to connect to 127.0.0.1 port 1" << true;
-    QTest::newRow("auto, 429")
-        << none << "auto" << QByteArray("HTTP/1.1 429 Too Many Requests") << 0 << translated
-        << "Offline translation (Apertium): Translate Engine disabled, Please try again "
-           "later."
+    QTest::newRow("auto, 429") << none << "auto" << QByteArray("HTTP/1.1 429 Too Many Requests") << Translates
+                               << 0 << translated
+                               << "Offline translation (Apertium): Translate Engine disabled, Please try again "
+                                  "later."
+                               << true;
+    QTest::newRow("auto, 403") << none << "auto" << QByteArray("HTTP/1.1 403 Forbidden") << Translates << 1
+                               << none
+                               << ResultErrors::EngineDisabled + u"\nThe service answered HTTP 403 Forbidden\n"_s
+                               << false;
+    const QString refused = ResultErrors::ParseFailed + u"\nCould not reach 127.0.0.1: connection refused\n"_s;
+    QTest::newRow("auto, setting off") << QByteArray("[General]\nOfflineFallback=0\n") << "auto" << none
+                                       << Translates << 1 << none << refused << false;
+    QTest::newRow("online, unreachable") << none << "online" << none << Translates << 1 << none << refused
+                                         << false;
+    // The cause says what Apertium made of it, as the status bar does.
+    QTest::newRow("auto, 503, Apertium fails")
+        << none << "auto" << QByteArray("HTTP/1.1 503 Service Unavailable") << Fails << 1 << none
+        << ResultErrors::EngineDisabled +
+               u"\nThe service answered HTTP 503 Service Unavailable. Offline: Apertium failed: Error: the pair "
+               u"is broken\n"_s
         << true;
-    QTest::newRow("auto, 403") << none << "auto" << QByteArray("HTTP/1.1 403 Forbidden") << 1 << none
-                               << ResultErrors::EngineDisabled << false;
-    QTest::newRow("auto, setting off") << QByteArray("[General]\nOfflineFallback=0\n") << "auto" << none << 1
-                                       << none << ResultErrors::ParseFailed << false;
-    QTest::newRow("online, unreachable")
-        << none << "online" << none << 1 << none << ResultErrors::ParseFailed << false;
 }
 
 void TestOfflineCli::engines()
@@ -90,6 +104,7 @@ void TestOfflineCli::engines()
     QFETCH(QByteArray, settings);
     QFETCH(QString, engine);
     QFETCH(QByteArray, refusal);
+    QFETCH(QByteArray, behaviour);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, out);
     QFETCH(QString, err);
@@ -99,7 +114,7 @@ void TestOfflineCli::engines()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(settings);
     ini.close();
-    TFakeApertium apertium(Translates);
+    TFakeApertium apertium(behaviour);
     TTestHttpsServer server;
     server.AnswerAlways(TReply::Status(refusal));
     const TRun run = Run(refusal.isEmpty() ? Unreachable : server.BaseUrl(),
