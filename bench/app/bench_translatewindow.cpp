@@ -81,7 +81,7 @@ void BM_ExchangeThenSetPlainText(benchmark::State& state)
     for (auto _ : state) {
         http.PrepareRequestHeaders();
         const QByteArray answer = request.Post ? http.Post(request.Url, request.Body) : http.Get(request.Url);
-        view.setPlainText(ParseTranslationBytes(answer).Translation);
+        view.setPlainText(ParseTranslation(answer).value_or(QString()));
         QCoreApplication::processEvents();
     }
 }

@@ -1,6 +1,9 @@
 // UrlEncode and answer parsing against baselines measured in the same run:
 // memcpy of the same bytes, and one plain nlohmann parse of the same answer.
 
+#include "translate/failurecause.h"
+#include "translate/fallback.h"
+#include "translate/outcome.h"
 #include "translate/parse.h"
 #include "translate/request.h"
 
@@ -73,19 +76,23 @@ void BM_ParseTranslation(benchmark::State& state)
 {
     const QByteArray answer = LargeAnswer();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ParseTranslationBytes(answer));
+        benchmark::DoNotOptimize(ParseTranslation(answer));
     state.SetBytesProcessed(state.iterations() * answer.size());
 }
 BENCHMARK(BM_ParseTranslation);
 
-void BM_DecodeAndParseTranslation(benchmark::State& state)
+// What the worker does with an answer: read it and decide the outcome.
+void BM_DecideOutcome(benchmark::State& state)
 {
     const QByteArray answer = LargeAnswer();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ParseTranslation(DecodeResultBuffer(answer)));
+    for (auto _ : state) {
+        TFetchOutcome fetched;
+        fetched.Answer = answer;
+        benchmark::DoNotOptimize(DecideOutcome(std::move(fetched), TFailureContext{}));
+    }
     state.SetBytesProcessed(state.iterations() * answer.size());
 }
-BENCHMARK(BM_DecodeAndParseTranslation);
+BENCHMARK(BM_DecideOutcome);
 
 } // namespace
 
