@@ -25,6 +25,7 @@
 #include "panes/panes.h"
 #include "settings/settings.h"
 #include "translate/httpclient.h"
+#include "translate/outcome.h"
 #include "translate/proxy.h"
 
 #include <QApplication>

@@ -4,7 +4,6 @@
 #include "app/maincontrols.h"
 #include "platform/filestamp.h"
 #include "translate/httpclient.h"
-#include "translate/outcome.h"
 
 #include <QSize>
 #include <cstdint>
@@ -15,6 +14,7 @@ class QAction;
 class QComboBox;
 class TBusyAnimation;
 class TJobEvent;
+class TOutcome;
 class TTranslationRun;
 class TWindowKeys;
 class TWindowLanguage;
