@@ -79,7 +79,8 @@ void AnswerParser(QByteArrayView data)
               "an answer that reads is the service's translation");
     } else {
         const TFailure* failure = outcome.Failure();
-        Check(failure && failure->Kind == TFailureKind::Unreadable && failure->Shown == ResultErrors::ParseFailed,
+        Check(failure && failure->Kind == TFailureKind::Unreadable &&
+                  failure->Shown == ResultErrors::ParseFailed,
               "an answer that does not read shows the parse-failure text");
     }
 }

@@ -24,8 +24,9 @@ TTranslationRun::~TTranslationRun()
 void TTranslationRun::Start(const QString& text, const QString& sourceLang, const QString& targetLang,
                             const QString& serviceBaseUrl, bool offlineFallback, const QString& proxyProblem)
 {
-    FJob = new TMyThread(FWnd, &FHttp, TJobRequest{text, sourceLang, targetLang, serviceBaseUrl, proxyProblem},
-                         offlineFallback ? FOffline.get() : nullptr);
+    FJob =
+        new TMyThread(FWnd, &FHttp, TJobRequest{text, sourceLang, targetLang, serviceBaseUrl, proxyProblem},
+                      offlineFallback ? FOffline.get() : nullptr);
 }
 
 void TTranslationRun::End()

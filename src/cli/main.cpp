@@ -245,8 +245,9 @@ int Run()
         QStringLiteral("settings"), QStringLiteral("Read this settings file instead of the default one."),
         QStringLiteral("file"));
     const QCommandLineOption verboseOption(
-        QStringLiteral("verbose"), QStringLiteral("On failure, also print what the connection reported, or the start of an "
-                                                "answer that is no translation."));
+        QStringLiteral("verbose"),
+        QStringLiteral("On failure, also print what the connection reported, or the start of an "
+                       "answer that is no translation."));
     const QCommandLineOption engineOption(
         QStringLiteral("engine"),
         QStringLiteral("online: the web service only; offline: Apertium only; auto: the service, and "

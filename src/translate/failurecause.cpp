@@ -31,7 +31,10 @@ QString ServiceCause(const THttpError& failure, const TFailureContext& context)
                          .arg(detail);
     case THttpFailureKind::Status: {
         const THttpStatus& status = failure.Status();
-        return QStringLiteral("The service answered HTTP %1 %2").arg(status.Code).arg(status.Reason).trimmed();
+        return QStringLiteral("The service answered HTTP %1 %2")
+            .arg(status.Code)
+            .arg(status.Reason)
+            .trimmed();
     }
     case THttpFailureKind::Tls:
         return QStringLiteral("The secure connection to %1 failed: %2").arg(host, detail);

@@ -385,7 +385,8 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
         throw failed(THttpFailureKind::Closed);
     case CURLE_ABORTED_BY_CALLBACK:
         if (FStalled)
-            throw timedOut(QStringLiteral("Nothing was sent or received for %1 ms.").arg(FStallLimit.count()));
+            throw timedOut(
+                QStringLiteral("Nothing was sent or received for %1 ms.").arg(FStallLimit.count()));
         throw THttpError("The request was cancelled.");
     case CURLE_WRITE_ERROR:
         if (FTooLarge)

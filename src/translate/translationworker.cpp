@@ -19,7 +19,8 @@ TOutcome RunTranslationJob(IHttpClient& http, ITranslateEngine* offline, const T
             request.ProxyProblem, request.SourceLang, request.TargetLang};
         TOnlineEngine online(http, request.ServiceBaseUrl);
         return DecideOutcome(
-            FetchWithFallback(online, offline, request.Text, request.SourceLang, request.TargetLang), context);
+            FetchWithFallback(online, offline, request.Text, request.SourceLang, request.TargetLang),
+            context);
     } catch (const std::exception& e) {
         return InternalFailure(e.what());
     } catch (...) {

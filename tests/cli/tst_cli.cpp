@@ -391,7 +391,8 @@ void TestCli::verboseEscapesServerBytes()
     const TRun run = Run(
         {QStringLiteral("--verbose"), QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")});
     QCOMPARE(run.ExitCode, 1);
-    QCOMPARE(run.Err, "ERROR: Failed to parse translation results.\nThe answer was not a translation\n" + echo);
+    QCOMPARE(run.Err,
+             "ERROR: Failed to parse translation results.\nThe answer was not a translation\n" + echo);
 }
 
 void TestCli::standardInputIsReadAsOpenReadsFiles_data()
@@ -465,7 +466,8 @@ void TestCli::unreadableCaFileIsRefused_data()
     QTest::addColumn<QString>("caFile");
     QTest::addColumn<bool>("verbose");
     QTest::addColumn<QByteArray>("reason");
-    QTest::newRow("missing") << QStringLiteral("missing.pem") << false << QByteArray("No such file or directory");
+    QTest::newRow("missing") << QStringLiteral("missing.pem") << false
+                             << QByteArray("No such file or directory");
     QTest::newRow("missing, --verbose")
         << QStringLiteral("missing.pem") << true << QByteArray("No such file or directory");
     QTest::newRow("folder") << QString() << false << QByteArray("not a file");

@@ -76,26 +76,28 @@ void TestOfflineCli::engines_data()
     QTest::newRow("auto, unreachable")
         << none << "auto" << none << Translates << 0 << translated
         << "Offline translation (Apertium): Failed to connect to 127.0.0.1 port 1" << true;
-    QTest::newRow("auto, 429") << none << "auto" << QByteArray("HTTP/1.1 429 Too Many Requests") << Translates
-                               << 0 << translated
-                               << "Offline translation (Apertium): Translate Engine disabled, Please try again "
-                                  "later."
-                               << true;
+    QTest::newRow("auto, 429")
+        << none << "auto" << QByteArray("HTTP/1.1 429 Too Many Requests") << Translates << 0 << translated
+        << "Offline translation (Apertium): Translate Engine disabled, Please try again "
+           "later."
+        << true;
     QTest::newRow("auto, 403") << none << "auto" << QByteArray("HTTP/1.1 403 Forbidden") << Translates << 1
                                << none
-                               << ResultErrors::EngineDisabled + u"\nThe service answered HTTP 403 Forbidden\n"_s
+                               << ResultErrors::EngineDisabled +
+                                      u"\nThe service answered HTTP 403 Forbidden\n"_s
                                << false;
-    const QString refused = ResultErrors::ParseFailed + u"\nCould not reach 127.0.0.1: connection refused\n"_s;
+    const QString refused =
+        ResultErrors::ParseFailed + u"\nCould not reach 127.0.0.1: connection refused\n"_s;
     QTest::newRow("auto, setting off") << QByteArray("[General]\nOfflineFallback=0\n") << "auto" << none
                                        << Translates << 1 << none << refused << false;
-    QTest::newRow("online, unreachable") << none << "online" << none << Translates << 1 << none << refused
-                                         << false;
+    QTest::newRow("online, unreachable")
+        << none << "online" << none << Translates << 1 << none << refused << false;
     // The cause says what Apertium made of it, as the status bar does.
     QTest::newRow("auto, 503, Apertium fails")
         << none << "auto" << QByteArray("HTTP/1.1 503 Service Unavailable") << Fails << 1 << none
-        << ResultErrors::EngineDisabled +
-               u"\nThe service answered HTTP 503 Service Unavailable. Offline: Apertium failed: Error: the pair "
-               u"is broken\n"_s
+        << ResultErrors::EngineDisabled + u"\nThe service answered HTTP 503 Service Unavailable. Offline: "
+                                          u"Apertium failed: Error: the pair "
+                                          u"is broken\n"_s
         << true;
 }
 

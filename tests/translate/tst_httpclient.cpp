@@ -36,7 +36,8 @@ QString Shown(const THttpError& failure)
 bool TimedOut(const THttpError& failure)
 {
     return failure.Kind() == THttpFailureKind::TimedOut && failure.Seconds() > 0 &&
-           !failure.Text().contains(QStringLiteral("Socket Error")) && Shown(failure) == ResultErrors::TimedOut;
+           !failure.Text().contains(QStringLiteral("Socket Error")) &&
+           Shown(failure) == ResultErrors::TimedOut;
 }
 
 QByteArray TranslateUrl(const TTestHttpsServer& server)
@@ -163,12 +164,13 @@ void TestHttpClient::failures_data()
                          << "Forbidden" << ResultErrors::EngineDisabled;
     QTest::newRow("429") << TReply::Status("HTTP/1.1 429 Too Many Requests") << status << 429
                          << "Too Many Requests" << ResultErrors::EngineDisabled;
-    QTest::newRow("403 from HTTP/1.0, own phrase") << TReply::Status("HTTP/1.0 403 Request Refused") << status
-                                                   << 403 << "Request Refused" << ResultErrors::EngineDisabled;
-    QTest::newRow("429 from HTTP/1.0")
-        << TReply::Status("HTTP/1.0 429 Slow Down") << status << 429 << "Slow Down" << ResultErrors::EngineDisabled;
-    QTest::newRow("503, no phrase")
-        << TReply::Status("HTTP/1.1 503") << status << 503 << "" << ResultErrors::EngineDisabled;
+    QTest::newRow("403 from HTTP/1.0, own phrase")
+        << TReply::Status("HTTP/1.0 403 Request Refused") << status << 403 << "Request Refused"
+        << ResultErrors::EngineDisabled;
+    QTest::newRow("429 from HTTP/1.0") << TReply::Status("HTTP/1.0 429 Slow Down") << status << 429
+                                       << "Slow Down" << ResultErrors::EngineDisabled;
+    QTest::newRow("503, no phrase") << TReply::Status("HTTP/1.1 503") << status << 503 << ""
+                                    << ResultErrors::EngineDisabled;
     QTest::newRow("500") << TReply::Status("HTTP/1.1 500 Internal Server Error") << status << 500
                          << "Internal Server Error" << ResultErrors::ParseFailed;
     QTest::newRow("redirect not followed") << TReply::Status("HTTP/1.1 302 Found\r\nLocation: /elsewhere")
@@ -298,7 +300,8 @@ void TestHttpClient::connectionAttemptTimesOut()
     THttpClient http;
     http.PrepareRequestHeaders();
     http.SetConnectTimeout(std::chrono::milliseconds(500));
-    const THttpError failure = FailureOf(http, "https://127.0.0.1:" + QByteArray::number(full.serverPort()) + "/x");
+    const THttpError failure =
+        FailureOf(http, "https://127.0.0.1:" + QByteArray::number(full.serverPort()) + "/x");
     QVERIFY2(TimedOut(failure), qPrintable(failure.Text()));
 }
 
@@ -388,7 +391,8 @@ void TestHttpClient::readsStatus_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("status line") << QByteArray("HTTP/1.1 429 Too Many Requests") << 429 << "Too Many Requests";
+    QTest::newRow("status line") << QByteArray("HTTP/1.1 429 Too Many Requests") << 429
+                                 << "Too Many Requests";
     QTest::newRow("HTTP/1.0") << QByteArray("HTTP/1.0 403 Forbidden") << 403 << "Forbidden";
     QTest::newRow("HTTP/2, no phrase") << QByteArray("HTTP/2 503") << 503 << "";
     QTest::newRow("empty phrase") << QByteArray("HTTP/1.1 403 ") << 403 << "";

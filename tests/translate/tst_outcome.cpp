@@ -40,7 +40,8 @@ TFailureContext Context(const QString& from = u"en"_s, const QString& to = u"de"
 
 // A failed exchange as the client reports it: a status, or a kind with its
 // detail and seconds.
-THttpError Error(THttpFailureKind kind, const QByteArray& text, const QString& detail = QString(), int seconds = 0)
+THttpError Error(THttpFailureKind kind, const QByteArray& text, const QString& detail = QString(),
+                 int seconds = 0)
 {
     return THttpError(text.toStdString(), kind, detail, seconds);
 }
@@ -81,15 +82,17 @@ void TestOutcome::failures_data()
         << Error(THttpFailureKind::Resolve, "Could not resolve host: translate.googleapis.com",
                  u"Could not resolve host: translate.googleapis.com"_s)
         << unreachable << parseFailed
-        << u"Could not reach translate.googleapis.com: its name could not be resolved (no network?)"_s << true;
+        << u"Could not reach translate.googleapis.com: its name could not be resolved (no network?)"_s
+        << true;
     QTest::newRow("connection refused")
         << Error(THttpFailureKind::Connect, "Failed to connect to translate.googleapis.com port 443",
                  u"connection refused"_s)
         << unreachable << parseFailed << u"Could not reach translate.googleapis.com: connection refused"_s
         << true;
-    QTest::newRow("proxy not found")
-        << Error(THttpFailureKind::ProxyResolve, "Could not resolve proxy: 10.0.0.1") << unreachable
-        << parseFailed << u"The proxy 10.0.0.1:8080 could not be found"_s << true;
+    QTest::newRow("proxy not found") << Error(THttpFailureKind::ProxyResolve,
+                                              "Could not resolve proxy: 10.0.0.1")
+                                     << unreachable << parseFailed
+                                     << u"The proxy 10.0.0.1:8080 could not be found"_s << true;
     QTest::newRow("proxy silent") << Error(THttpFailureKind::ProxyConnect, "Failed to connect to 10.0.0.1")
                                   << unreachable << parseFailed << u"The proxy 10.0.0.1:8080 did not answer"_s
                                   << true;
@@ -98,22 +101,25 @@ void TestOutcome::failures_data()
                  u"CONNECT tunnel failed, response 407"_s)
         << unreachable << parseFailed
         << u"The proxy 10.0.0.1:8080 refused the connection: CONNECT tunnel failed, response 407"_s << true;
-    QTest::newRow("timed out")
-        << Error(THttpFailureKind::TimedOut, "Operation timed out after 30000 milliseconds with 0 bytes received",
-                 QString(), 30)
-        << TFailureKind::TimedOut << ResultErrors::TimedOut << u"No answer within 30 s"_s << true;
-    QTest::newRow("closed") << Error(THttpFailureKind::Closed, "Empty reply from server") << TFailureKind::Closed
-                            << ResultErrors::ConnectionClosed
+    QTest::newRow("timed out") << Error(THttpFailureKind::TimedOut,
+                                        "Operation timed out after 30000 milliseconds with 0 bytes received",
+                                        QString(), 30)
+                               << TFailureKind::TimedOut << ResultErrors::TimedOut
+                               << u"No answer within 30 s"_s << true;
+    QTest::newRow("closed") << Error(THttpFailureKind::Closed, "Empty reply from server")
+                            << TFailureKind::Closed << ResultErrors::ConnectionClosed
                             << u"The connection was closed before the answer was complete"_s << true;
     // Not the designed closed text: the connection did not end in order.
-    QTest::newRow("reset") << Error(THttpFailureKind::Broken, "Recv failure: Connection reset by peer",
-                                    u"connection reset by peer"_s)
-                           << unreachable << parseFailed
-                           << u"The connection was closed before the answer was complete: connection reset by "
-                              u"peer"_s
-                           << true;
+    QTest::newRow("reset")
+        << Error(THttpFailureKind::Broken, "Recv failure: Connection reset by peer",
+                 u"connection reset by peer"_s)
+        << unreachable << parseFailed
+        << u"The connection was closed before the answer was complete: connection reset by "
+           u"peer"_s
+        << true;
     QTest::newRow("403") << Status(403, u"Forbidden"_s, "HTTP/1.1 403 Forbidden") << TFailureKind::Refused
-                         << ResultErrors::EngineDisabled << u"The service answered HTTP 403 Forbidden"_s << false;
+                         << ResultErrors::EngineDisabled << u"The service answered HTTP 403 Forbidden"_s
+                         << false;
     QTest::newRow("403 over HTTP/1.0, own phrase")
         << Status(403, u"Request Refused"_s, "HTTP/1.0 403 Request Refused") << TFailureKind::Refused
         << ResultErrors::EngineDisabled << u"The service answered HTTP 403 Request Refused"_s << false;
@@ -142,10 +148,11 @@ void TestOutcome::failures_data()
            u"certificate"_s
         << false;
     QTest::newRow("cancelled") << Error(THttpFailureKind::Other, "The request was cancelled.")
-                               << TFailureKind::Other << parseFailed << u"The request was cancelled"_s << false;
-    QTest::newRow("answer too large") << Error(THttpFailureKind::Other, "The answer is larger than 33554432 bytes.")
-                                      << TFailureKind::Other << parseFailed
-                                      << u"The answer is larger than 33554432 bytes"_s << false;
+                               << TFailureKind::Other << parseFailed << u"The request was cancelled"_s
+                               << false;
+    QTest::newRow("answer too large")
+        << Error(THttpFailureKind::Other, "The answer is larger than 33554432 bytes.") << TFailureKind::Other
+        << parseFailed << u"The answer is larger than 33554432 bytes"_s << false;
     QTest::newRow("unreadable certificate file")
         << Error(THttpFailureKind::Other,
                  R"(PARLINO_CA_FILE names "/x.pem", which cannot be read: No such file or directory)")
@@ -188,7 +195,8 @@ void TestOutcome::offlineStandsIn_data()
                                           "Could not resolve host: translate.googleapis.com")
                                  << u"Could not resolve host: translate.googleapis.com"_s;
     QTest::newRow("refused connection")
-        << Error(THttpFailureKind::Connect, "Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect\n")
+        << Error(THttpFailureKind::Connect,
+                 "Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect\n")
         << u"Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect"_s;
     QTest::newRow("proxy") << Error(THttpFailureKind::ProxyConnect, "Failed to connect to 10.0.0.1")
                            << u"Failed to connect to 10.0.0.1"_s;
@@ -203,7 +211,8 @@ void TestOutcome::offlineStandsIn_data()
     QTest::newRow("503") << Status(503, u"Service Unavailable"_s, "HTTP/1.1 503 Service Unavailable")
                          << ResultErrors::EngineDisabled;
     QTest::newRow("403 that is a rate limit")
-        << Status(403, u"Rate Limit Exceeded"_s, "HTTP/1.1 403 Rate Limit Exceeded") << ResultErrors::EngineDisabled;
+        << Status(403, u"Rate Limit Exceeded"_s, "HTTP/1.1 403 Rate Limit Exceeded")
+        << ResultErrors::EngineDisabled;
 }
 
 void TestOutcome::offlineStandsIn()
@@ -232,15 +241,15 @@ void TestOutcome::answers_data()
     QTest::addColumn<QString>("translation");
     QTest::addColumn<bool>("translated");
 
-    QTest::newRow("translation") << QByteArray(R"([[["Hallo ","Hello "],["Welt","world"]]])") << u"Hallo Welt"_s
-                                 << true;
+    QTest::newRow("translation") << QByteArray(R"([[["Hallo ","Hello "],["Welt","world"]]])")
+                                 << u"Hallo Welt"_s << true;
     // An answer that reads but holds no text is an empty translation.
     QTest::newRow("no segments") << QByteArray("[[]]") << QString() << true;
     QTest::newRow("not JSON") << QByteArray("<html>busy</html>") << QString() << false;
     QTest::newRow("empty") << QByteArray() << QString() << false;
     // An answer never passes for a failed exchange, whatever it says.
-    QTest::newRow("the closed text as an answer") << QByteArray("Connection Closed Gracefully.") << QString()
-                                                  << false;
+    QTest::newRow("the closed text as an answer")
+        << QByteArray("Connection Closed Gracefully.") << QString() << false;
     QTest::newRow("the timed-out text as an answer")
         << QByteArray("Socket Error # 10060\r\nConnection timed out.") << QString() << false;
     QTest::newRow("a status line as an answer") << QByteArray("HTTP/1.1 403 Forbidden") << QString() << false;
@@ -285,7 +294,8 @@ void TestOutcome::proxyProblemComesFirst()
 {
     TFailureContext context = Context();
     context.ProxyProblem = u"'70000' is not a valid port number (1-65535)"_s;
-    const QString cause = u"The proxy settings are not in use: '70000' is not a valid port number (1-65535)"_s;
+    const QString cause =
+        u"The proxy settings are not in use: '70000' is not a valid port number (1-65535)"_s;
 
     const TOutcome refused =
         DecideOutcome(ServiceFailed(Error(THttpFailureKind::Connect, "x", u"connection refused"_s)), context);
@@ -325,7 +335,8 @@ void TestOutcome::offlineFailureJoinsTheCause()
     QFETCH(bool, missing);
     QFETCH(QString, cause);
 
-    TFetchOutcome fetched = ServiceFailed(Status(429, u"Too Many Requests"_s, "HTTP/1.1 429 Too Many Requests"));
+    TFetchOutcome fetched =
+        ServiceFailed(Status(429, u"Too Many Requests"_s, "HTTP/1.1 429 Too Many Requests"));
     fetched.OfflineFailure = offlineFailure;
     fetched.OfflineMissing = missing;
     const TOutcome outcome = DecideOutcome(std::move(fetched), Context(u"en"_s, to));

@@ -25,9 +25,8 @@ void TestParse::notTranslations_data()
     QTest::newRow("timed-out text") << QByteArray("Socket Error # 10060\r\nConnection timed out.");
     QTest::newRow("403 status line") << QByteArray("HTTP/1.1 403 Forbidden");
     QTest::newRow("429 status line") << QByteArray("HTTP/1.1 429 Too Many Requests");
-    QTest::newRow("byte-order mark before a failure text")
-        << QByteArray("\xEF\xBB\xBF"
-                      "Connection Closed Gracefully.");
+    QTest::newRow("byte-order mark before a failure text") << QByteArray("\xEF\xBB\xBF"
+                                                                         "Connection Closed Gracefully.");
     QTest::newRow("refused") << QByteArray("Could not connect to server");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("white space only") << QByteArray(" \r\n");
@@ -88,9 +87,8 @@ void TestParse::answers_data()
     QTest::newRow("whitespace around") << QByteArray(" \r\n[[[\"a\"]]]\n") << QStringLiteral("a");
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[[[\"a\"]]]") << QStringLiteral("a");
     // What the service translates is its answer, whatever it says.
-    QTest::newRow("a failure text translated")
-        << QByteArray(R"([[["Connection Closed Gracefully."]]])")
-        << QStringLiteral("Connection Closed Gracefully.");
+    QTest::newRow("a failure text translated") << QByteArray(R"([[["Connection Closed Gracefully."]]])")
+                                               << QStringLiteral("Connection Closed Gracefully.");
 }
 
 void TestParse::answers()
@@ -119,8 +117,8 @@ void TestParse::survivesHostileInput_data()
                                   << none;
     QTest::newRow("deep inside a string")
         << "[\"" + QByteArray(deep, '[') + QByteArray(deep, ']') + "\"]" << none;
-    QTest::newRow("huge flat answer") << "[[" + QByteArray("[\"abcdefgh\"],").repeated(400'000) + "[\"z\"]]]"
-                                      << 400'000 * 8 + 1;
+    QTest::newRow("huge flat answer")
+        << "[[" + QByteArray("[\"abcdefgh\"],").repeated(400'000) + "[\"z\"]]]" << 400'000 * 8 + 1;
 }
 
 void TestParse::survivesHostileInput()

@@ -43,7 +43,8 @@ void TestTranslationWorker::outcomes_data()
                          << QStringLiteral("The service answered HTTP 403 Forbidden") << get;
     QTest::newRow("closed") << TReply::Closed() << QStringLiteral("Hello") << int(TJobReceiver::Failed)
                             << ResultErrors::ConnectionClosed
-                            << QStringLiteral("The connection was closed before the answer was complete") << get;
+                            << QStringLiteral("The connection was closed before the answer was complete")
+                            << get;
     QTest::newRow("silent") << TReply::Silent() << QStringLiteral("Hello") << int(TJobReceiver::Failed)
                             << ResultErrors::TimedOut << QStringLiteral("No answer within 1 s") << get;
 }
