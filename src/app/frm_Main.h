@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/frm_Root.h"
+#include "app/translationtarget.h"
 #include "translate/httpclient.h"
 #include "translate/parse.h"
 
@@ -32,7 +33,7 @@ class TTrayIcon;
 // The program's main window: banner, source half, result half, the Translate
 // strip and the status bar. Every control is a child whose object name is
 // its member name.
-class TfrmMain final : public TfrmRoot
+class TfrmMain final : public TfrmRoot, public ITranslationTarget
 {
     Q_OBJECT
 
@@ -93,6 +94,13 @@ public:
     // translated as the Translate button would. An empty text only shows the
     // window.
     void TranslateFromOutside(const QString& text);
+
+    // The selection translator's way in.
+    void ShowWindow() override;
+    void RemapWindow() override;
+    void TranslateText(const QString& text) override;
+    void ShowStatus(const QString& message) override;
+    bool IsActive() const override;
 
     // Whether a job is under way.
     bool Translating() const;

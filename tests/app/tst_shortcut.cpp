@@ -1,11 +1,13 @@
 #include "app/application.h"
 #include "app/frm_Main.h"
 #include "app/selectiontranslator.h"
+#include "app/startup.h"
 #include "desktophost.h"
 #include "inikeys.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
 #include "platform/dbusservice.h"
+#include "platform/globalshortcut.h"
 #include "settings/inifile.h"
 #include "settings/settings.h"
 #include "testfiles.h"
@@ -14,6 +16,8 @@
 #include <QDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -66,6 +70,7 @@ private:
 
 constexpr xcb_keysym_t KeysymE = 0x65;
 constexpr xcb_keysym_t KeysymF9 = 0xffc6;
+constexpr xcb_keysym_t KeysymPeriod = 0x2e;
 constexpr std::uint16_t CtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
 
 bool HaveProgram(const char* name)
@@ -108,6 +113,7 @@ private slots:
     void emptySettingTurnsItOff();
     void changedSettingMovesTheGrab();
     void grabEndsWithTheWindow();
+    void layoutChangeKeepsTheLetter();
 
     void dbusMethodsTranslate_data();
     void dbusMethodsTranslate();
@@ -117,7 +123,7 @@ private slots:
 
 private:
     bool MakeWindow(bool show = true);
-    TSelectionTranslator* Translator() const { return FWindow->findChild<TSelectionTranslator*>(); }
+    TSelectionTranslator* Translator() const { return FTranslator; }
     void Store(const QString& key, const QString& value)
     {
         WriteStringKey(Settings.IniPath, General, key, value);
@@ -132,6 +138,7 @@ private:
     std::unique_ptr<TTestHttpsServer> FServer;
     QTemporaryDir FDir;
     QPointer<TfrmMain> FWindow;
+    QPointer<TSelectionTranslator> FTranslator;
     QList<QProcess*> FOwners;
 };
 
@@ -165,6 +172,7 @@ void TestShortcut::cleanup()
 bool TestShortcut::MakeWindow(bool show)
 {
     FWindow = new TfrmMain();
+    FTranslator = CreateSelectionTranslator(*FWindow);
     Settings.ServiceBaseUrl = FServer->BaseUrl();
     if (!show)
         return true;
@@ -464,6 +472,29 @@ void TestShortcut::grabEndsWithTheWindow()
     QVERIFY(other.Grab(KeysymE, CtrlAlt));
 }
 
+void TestShortcut::layoutChangeKeepsTheLetter()
+{
+    NEED_X();
+    if (!HaveProgram("setxkbmap"))
+        QSKIP("setxkbmap (x11-xkb-utils) is needed to change the keyboard layout");
+    QVERIFY(MakeWindow());
+    QTRY_COMPARE(Translator()->ShortcutState(), TSelectionTranslator::TShortcutState::Active);
+    auto* shortcut = Translator()->findChild<IGlobalShortcut*>();
+    QVERIFY(shortcut);
+    QSignalSpy bound(shortcut, &IGlobalShortcut::Bound);
+    const auto restore = qScopeGuard([] { RunProgram(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); });
+    // Dvorak has E where QWERTY has D, and a full stop where QWERTY has E.
+    QCOMPARE(RunProgram(QStringLiteral("setxkbmap"), {QStringLiteral("dvorak")}).ExitCode, 0);
+    QTRY_VERIFY(!bound.isEmpty());
+    QCOMPARE(Translator()->ShortcutState(), TSelectionTranslator::TShortcutState::Active);
+    QVERIFY(Own("primary", QStringLiteral("Dvorak")));
+    QVERIFY(Press("ctrl+alt+e"));
+    QCOMPARE(WaitForQuery(), QByteArray("Dvorak"));
+    // The key that gave E before is free again.
+    TOtherClient other;
+    QVERIFY(other.Grab(KeysymPeriod, CtrlAlt));
+}
+
 void TestShortcut::dbusMethodsTranslate_data()
 {
     QTest::addColumn<QString>("method");
@@ -508,7 +539,7 @@ void TestShortcut::dbusShowBringsTheWindowBack()
     QProcess* gdbus = CallDBus(QStringLiteral("Show"));
     QTRY_COMPARE(gdbus->state(), QProcess::NotRunning);
     QCOMPARE(gdbus->exitCode(), 0);
-    QVERIFY(FWindow->isVisible());
+    QTRY_VERIFY(FWindow->isVisible());
     QVERIFY(!FWindow->Translating());
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("earlier text"));
 }
