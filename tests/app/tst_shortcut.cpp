@@ -399,6 +399,10 @@ void TestShortcut::unusableSettingIsReportedOnce_data()
     QTest::newRow("two combinations") << QStringLiteral("Ctrl+A, Ctrl+B");
     QTest::newRow("a bare letter") << QStringLiteral("E");
     QTest::newRow("a letter with Shift") << QStringLiteral("Shift+E");
+    // Taken from every program, these would stop working in all of them.
+    QTest::newRow("Return alone") << QStringLiteral("Return");
+    QTest::newRow("Backspace with Shift") << QStringLiteral("Shift+Backspace");
+    QTest::newRow("an arrow") << QStringLiteral("Left");
 }
 
 void TestShortcut::unusableSettingIsReportedOnce()

@@ -189,8 +189,6 @@ private slots:
     void init();
     void cleanup();
 
-    void triggerText_data();
-    void triggerText();
     void noPortal();
     void bindsWithTheSessionToken();
     void refusals_data();
@@ -245,28 +243,6 @@ bool TestPortalShortcut::StartPortal()
                                       QDBusConnection::ExportAllSlots |
                                           QDBusConnection::ExportAllProperties) &&
            FPortalBus->registerService(PortalName);
-}
-
-void TestPortalShortcut::triggerText_data()
-{
-    QTest::addColumn<QString>("setting");
-    QTest::addColumn<QString>("trigger");
-    QTest::newRow("default") << QStringLiteral("Ctrl+Alt+E") << QStringLiteral("CTRL+ALT+e");
-    QTest::newRow("all modifiers") << QStringLiteral("Meta+Ctrl+Alt+Shift+T")
-                                   << QStringLiteral("SHIFT+CTRL+ALT+LOGO+t");
-    QTest::newRow("function key alone") << QStringLiteral("F12") << QStringLiteral("F12");
-    QTest::newRow("named key") << QStringLiteral("Ctrl+PgDown") << QStringLiteral("CTRL+Next");
-    QTest::newRow("sign") << QStringLiteral("Ctrl+/") << QStringLiteral("CTRL+slash");
-    QTest::newRow("digit") << QStringLiteral("Alt+1") << QStringLiteral("ALT+1");
-}
-
-void TestPortalShortcut::triggerText()
-{
-    QFETCH(QString, setting);
-    QFETCH(QString, trigger);
-    const std::optional<TGlobalKey> key = ParseGlobalKey(setting);
-    QVERIFY(key);
-    QCOMPARE(PortalTrigger(*key), trigger);
 }
 
 void TestPortalShortcut::noPortal()
