@@ -2,6 +2,7 @@
 #include "app/frm_Main.h"
 #include "app/selectiontranslator.h"
 #include "app/startup.h"
+#include "boxanswer.h"
 #include "desktophost.h"
 #include "inikeys.h"
 #include "panes/paneedit.h"
@@ -13,6 +14,9 @@
 #include "testfiles.h"
 #include "testserver.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -120,6 +124,8 @@ private slots:
     void dbusShowBringsTheWindowBack();
     void dbusRefusesBadText_data();
     void dbusRefusesBadText();
+    void dbusRefusesTooManyLinesWithoutABox();
+    void dbusAnswersAfterABigCall();
 
 private:
     bool MakeWindow(bool show = true);
@@ -134,6 +140,9 @@ private:
     QByteArray WaitForQuery();
     // gdbus, as a desktop's shortcut settings would run it.
     QProcess* CallDBus(const QString& method, const QStringList& arguments = {});
+    // A call from a connection of its own, as a script would make it, for
+    // texts too long for a command line; the answer, or an error.
+    QDBusMessage CallEntry(const QString& method, const QVariantList& arguments, int timeoutMs);
 
     std::unique_ptr<TTestHttpsServer> FServer;
     QTemporaryDir FDir;
@@ -229,6 +238,25 @@ QProcess* TestShortcut::CallDBus(const QString& method, const QStringList& argum
     return gdbus;
 }
 
+QDBusMessage TestShortcut::CallEntry(const QString& method, const QVariantList& arguments, int timeoutMs)
+{
+    static int connections = 0;
+    const QString name = QStringLiteral("client%1").arg(++connections);
+    QDBusMessage reply;
+    {
+        QDBusConnection client = QDBusConnection::connectToBus(QString::fromUtf8(Host->BusAddress()), name);
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            TDBusService::ServiceName, TDBusService::ObjectPath, TDBusService::InterfaceName, method);
+        call.setArguments(arguments);
+        const QDBusPendingCall pending = client.asyncCall(call, timeoutMs);
+        // The window keeps handling events while the call is under way.
+        if (QTest::qWaitFor([&pending] { return pending.isFinished(); }, timeoutMs + 5000))
+            reply = pending.reply();
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return reply;
+}
+
 #define NEED_X()                                                                                             \
     do {                                                                                                     \
         if (!HaveX)                                                                                          \
@@ -260,6 +288,11 @@ void TestShortcut::refusal_data()
     QTest::newRow("longest line") << QString(65535, u'x') << QString();
     QTest::newRow("line too long") << QStringLiteral("a\r\n") + QString(65536, u'x') + QStringLiteral("\r\nb")
                                    << longLine;
+    // Lines as the pane counts them: a final line end starts none.
+    const QString tooMany = QStringLiteral("The text has more lines than the source pane takes (500000).");
+    QTest::newRow("most lines") << QStringLiteral("a\r\n").repeated(500000) << QString();
+    QTest::newRow("a line more") << QStringLiteral("a\n").repeated(500000) + u'a' << tooMany;
+    QTest::newRow("empty lines too") << u'a' + QString(500000, QChar::ParagraphSeparator) + u'b' << tooMany;
     QTest::newRow("long lines, each short enough")
         << QString(60000, u'x') + QStringLiteral("\r\n") + QString(60000, u'y') + QChar::ParagraphSeparator +
                QString(60000, u'z')
@@ -577,6 +610,42 @@ void TestShortcut::dbusRefusesBadText()
     QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("earlier text"));
     QVERIFY(!FWindow->Translating());
     QVERIFY(FServer->Requests().isEmpty());
+}
+
+void TestShortcut::dbusRefusesTooManyLinesWithoutABox()
+{
+    NEED_BUS();
+    QVERIFY(MakeWindow());
+    QTRY_VERIFY(Translator()->DBusRegistered());
+    ShowTextInPane(*FWindow->E1, QStringLiteral("earlier text"));
+    FWindow->hide();
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    const QDBusMessage reply =
+        CallEntry(QStringLiteral("TranslateText"), {QStringLiteral("a\n").repeated(MaxPaneLines + 1)}, 25000);
+    QVERIFY2(box.FText.isEmpty(), qPrintable(box.FText));
+    QCOMPARE(reply.errorName(), TDBusService::InvalidArgsError);
+    QCOMPARE(reply.errorMessage(),
+             QStringLiteral("The text has more lines than the source pane takes (500000)."));
+    QVERIFY(!FWindow->isVisible());
+    QCOMPARE(PaneText(*FWindow->E1), QStringLiteral("earlier text"));
+}
+
+void TestShortcut::dbusAnswersAfterABigCall()
+{
+    NEED_BUS();
+    QVERIFY(MakeWindow());
+    QTRY_VERIFY(Translator()->DBusRegistered());
+    // libdbus stops reading a connection while 63 MiB of what it received
+    // is alive; a text that size shows it. One line too long for the pane:
+    // refused at once, it costs no pane filling.
+    const QDBusMessage big =
+        CallEntry(QStringLiteral("TranslateText"), {QString(63 * 1024 * 1024, u'x')}, 60000);
+    QCOMPARE(big.errorName(), TDBusService::InvalidArgsError);
+    // The next call is answered, not left to time out.
+    const QDBusMessage next = CallEntry(QStringLiteral("TranslateText"), {QString()}, 5000);
+    QCOMPARE(next.errorName(), TDBusService::InvalidArgsError);
+    QCOMPARE(next.errorMessage(), QStringLiteral("The text is empty."));
 }
 
 int main(int argc, char** argv)
