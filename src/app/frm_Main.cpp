@@ -9,7 +9,6 @@
 #include "app/links.h"
 #include "app/messagebox.h"
 #include "app/product.h"
-#include "app/selectiontranslator.h"
 #include "app/translationrun.h"
 #include "app/trayicon.h"
 #include "app/windowkeys.h"
@@ -68,8 +67,6 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
     FormCreate();
     // After FormCreate, which therefore runs once on every path.
     CoolTrayIcon1Startup(FShowMainForm);
-    // The global shortcut and the D-Bus entry; they start after the first paint.
-    new TSelectionTranslator(*this);
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -386,6 +383,33 @@ void TfrmMain::TranslateFromOutside(const QString& text)
         FWaitingText = text;
     else
         StartTranslation(text);
+}
+
+void TfrmMain::ShowWindow()
+{
+    RestoreFromTray();
+}
+
+void TfrmMain::RemapWindow()
+{
+    if (isVisible())
+        hide();
+    RestoreFromTray();
+}
+
+void TfrmMain::TranslateText(const QString& text)
+{
+    TranslateFromOutside(text);
+}
+
+void TfrmMain::ShowStatus(const QString& message)
+{
+    FUi.Bar->showMessage(message);
+}
+
+bool TfrmMain::IsActive() const
+{
+    return isActiveWindow();
 }
 
 bool TfrmMain::Translating() const

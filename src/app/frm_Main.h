@@ -2,6 +2,7 @@
 
 #include "app/frm_Root.h"
 #include "app/maincontrols.h"
+#include "app/translationtarget.h"
 #include "platform/filestamp.h"
 #include "translate/httpclient.h"
 
@@ -42,7 +43,7 @@ struct TSettingsRead
 // The program's main window: banner, source half, result half, the Translate
 // strip and the status bar. Every control is a child whose object name is
 // its member name.
-class TfrmMain final : public TfrmRoot
+class TfrmMain final : public TfrmRoot, public ITranslationTarget
 {
     Q_OBJECT
 
@@ -105,6 +106,13 @@ public:
     // belongs to another text, is not shown. An empty text only shows the
     // window.
     void TranslateFromOutside(const QString& text);
+
+    // The selection translator's way in.
+    void ShowWindow() override;
+    void RemapWindow() override;
+    void TranslateText(const QString& text) override;
+    void ShowStatus(const QString& message) override;
+    bool IsActive() const override;
 
     // Whether a job is under way.
     bool Translating() const;

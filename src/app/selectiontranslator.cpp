@@ -1,20 +1,19 @@
 #include "app/selectiontranslator.h"
 
-#include "app/frm_Main.h"
 #include "app/messagebox.h"
+#include "app/translationtarget.h"
 #include "panes/panefiles.h"
 #include "panes/panes.h"
 #include "platform/globalkey.h"
-#include "platform/globalshortcut_x11.h"
-#include "platform/portalshortcut.h"
+#include "platform/globalshortcut.h"
 #include "settings/settings.h"
 
-#include <QApplication>
 #include <QDBusConnection>
-#include <QEvent>
-#include <QStatusBar>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <exception>
 
 const qint64 TSelectionTranslator::MaxTextBytes = MaxOpenFileSize;
 
@@ -47,19 +46,34 @@ qint64 Utf8Size(const QString& text)
     return bytes;
 }
 
-// The longest line, with the line ends the source pane knows.
-qsizetype LongestLine(const QString& text)
+struct TLineFigures
 {
-    qsizetype longest = 0;
+    qsizetype Lines = 0;
+    qsizetype Longest = 0;
+};
+
+// The lines as the source pane counts them: they end at CR LF, a lone CR or
+// LF, or U+2029, and a final line end starts no other line.
+TLineFigures LineFigures(const QString& text)
+{
+    TLineFigures figures;
+    const qsizetype n = text.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == u'\r' || text[i] == u'\n' ||
-            text[i] == QChar::ParagraphSeparator) {
-            longest = std::max(longest, i - start);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator) {
+            ++figures.Lines;
+            figures.Longest = std::max(figures.Longest, i - start);
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
             start = i + 1;
         }
     }
-    return longest;
+    if (start < n) {
+        ++figures.Lines;
+        figures.Longest = std::max(figures.Longest, n - start);
+    }
+    return figures;
 }
 
 bool Blank(const QString& text)
@@ -69,17 +83,9 @@ bool Blank(const QString& text)
 
 } // namespace
 
-TSelectionTranslator::TSelectionTranslator(TfrmMain& window) : QObject(&window), FWindow(window)
+TSelectionTranslator::TSelectionTranslator(ITranslationTarget& target, QObject* parent)
+    : QObject(parent), FTarget(target)
 {
-    // Nothing before the first paint; a window that starts in the tray
-    // paints nothing, so it starts once the event loop runs.
-    FWindow.installEventFilter(this);
-    if (!FWindow.isVisible() && !FWindow.ShowMainForm())
-        QTimer::singleShot(0, this, &TSelectionTranslator::Start);
-    connect(&FWindow, &TfrmMain::Shown, this, [this] {
-        if (FStarted)
-            ApplyShortcut();
-    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && FReadPending)
             QTimer::singleShot(0, this, &TSelectionTranslator::ReadPending);
@@ -92,20 +98,6 @@ TSelectionTranslator::TSelectionTranslator(TfrmMain& window) : QObject(&window),
 
 TSelectionTranslator::~TSelectionTranslator() = default;
 
-bool TSelectionTranslator::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == &FWindow) {
-        if (event->type() == QEvent::Paint && !FStarted) {
-            QTimer::singleShot(0, this, &TSelectionTranslator::Start);
-        } else if (event->type() == QEvent::WindowUnblocked && FStarted) {
-            // The Options dialog has closed; the window reloads the settings
-            // before the event loop runs again.
-            QTimer::singleShot(0, this, &TSelectionTranslator::ApplyShortcut);
-        }
-    }
-    return false;
-}
-
 void TSelectionTranslator::Start()
 {
     if (FStarted)
@@ -116,6 +108,13 @@ void TSelectionTranslator::Start()
         QString error;
         if (!FService->Register(QDBusConnection::sessionBus(), &error))
             qWarning("Parlino: no D-Bus entry: %s", qPrintable(error));
+    }
+    FShortcut = MakeGlobalShortcut(ShortcutId, ShortcutDescription, this);
+    if (FShortcut) {
+        connect(FShortcut, &IGlobalShortcut::Bound, this, [this] { SetState(TShortcutState::Active); });
+        connect(FShortcut, &IGlobalShortcut::Failed, this, &TSelectionTranslator::Unavailable);
+        connect(FShortcut, &IGlobalShortcut::Activated, this,
+                [this](const QString& token) { ReadAndTranslate(QClipboard::Selection, token); });
     }
     ApplyShortcut();
 }
@@ -132,17 +131,13 @@ void TSelectionTranslator::ApplyShortcut()
         return;
     FApplied = true;
     FShortcutText = Settings.TranslateShortcut;
-    if (FX11)
-        FX11->Release();
-    if (FPortal)
-        FPortal->Close();
+    if (FShortcut)
+        FShortcut->Release();
     SetState(TShortcutState::Off);
-    if (Blank(FShortcutText))
+    // Without a desktop to ask (a test's offscreen window) there is nothing
+    // to report either.
+    if (Blank(FShortcutText) || !FShortcut)
         return;
-
-    const bool wayland = TPortalShortcut::WaylandSession();
-    if (!wayland && !TX11GlobalShortcut::Available())
-        return; // No desktop to ask (a test's offscreen window).
     const std::optional<TGlobalKey> key = ParseGlobalKey(FShortcutText);
     if (!key) {
         SetState(TShortcutState::Unavailable);
@@ -152,40 +147,8 @@ void TSelectionTranslator::ApplyShortcut()
                 .arg(FShortcutText));
         return;
     }
-    if (wayland) {
-        if (!FPortal) {
-            FPortal = new TPortalShortcut(QDBusConnection::sessionBus(), this);
-            connect(FPortal, &TPortalShortcut::Bound, this, [this] { SetState(TShortcutState::Active); });
-            connect(FPortal, &TPortalShortcut::Failed, this, &TSelectionTranslator::Unavailable);
-            connect(FPortal, &TPortalShortcut::Activated, this,
-                    [this](const QString& token) { ReadAndTranslate(QClipboard::Selection, token); });
-        }
-        SetState(TShortcutState::Pending);
-        if (SessionBusConfigured())
-            FPortal->Bind(ShortcutId, ShortcutDescription, PortalTrigger(*key));
-        else
-            Unavailable(QStringLiteral("there is no session bus to reach the desktop portal"));
-        return;
-    }
-    if (!FX11) {
-        FX11 = new TX11GlobalShortcut(this);
-        connect(FX11, &TX11GlobalShortcut::Activated, this,
-                [this] { ReadAndTranslate(QClipboard::Selection); });
-    }
-    switch (FX11->Grab(*key)) {
-    case TX11GlobalShortcut::TResult::Grabbed:
-        SetState(TShortcutState::Active);
-        break;
-    case TX11GlobalShortcut::TResult::NoX11:
-        SetState(TShortcutState::Off);
-        break;
-    case TX11GlobalShortcut::TResult::NotOnKeyboard:
-        Unavailable(QStringLiteral("no key of this keyboard gives it"));
-        break;
-    case TX11GlobalShortcut::TResult::Taken:
-        Unavailable(QStringLiteral("another program holds it"));
-        break;
-    }
+    SetState(TShortcutState::Pending);
+    FShortcut->Bind(*key);
 }
 
 void TSelectionTranslator::SetState(TShortcutState state)
@@ -207,30 +170,30 @@ void TSelectionTranslator::ReportOnce(const QString& message)
     if (message == FReported)
         return;
     FReported = message;
-    FWindow.Controls().Bar->showMessage(message);
+    FTarget.ShowStatus(message);
 }
 
 void TSelectionTranslator::TranslateSelection()
 {
-    ReadAndTranslate(QClipboard::Selection);
+    QTimer::singleShot(0, this, [this] { ReadAndTranslate(QClipboard::Selection); });
 }
 
 void TSelectionTranslator::TranslateClipboard()
 {
-    ReadAndTranslate(QClipboard::Clipboard);
+    QTimer::singleShot(0, this, [this] { ReadAndTranslate(QClipboard::Clipboard); });
 }
 
 QString TSelectionTranslator::TranslateText(const QString& text)
 {
     const QString refusal = Refusal(text);
     if (refusal.isEmpty())
-        Deliver(text);
+        QTimer::singleShot(0, this, [this, text] { Deliver(text); });
     return refusal;
 }
 
 void TSelectionTranslator::Show()
 {
-    Reported([this] { FWindow.TranslateFromOutside(QString()); })();
+    QTimer::singleShot(0, this, [this] { Deliver(QString()); });
 }
 
 QString TSelectionTranslator::Refusal(const QString& text)
@@ -243,46 +206,48 @@ QString TSelectionTranslator::Refusal(const QString& text)
         return QStringLiteral("The text is larger than Parlino takes (%1 MiB).")
             .arg(MaxTextBytes / (1024 * 1024));
     }
-    if (LongestLine(text) > MaxPaneLineLength) {
+    const TLineFigures figures = LineFigures(text);
+    if (figures.Longest > MaxPaneLineLength) {
         return QStringLiteral("A line of the text is longer than the source pane takes (%1 characters).")
             .arg(MaxPaneLineLength);
     }
+    if (figures.Lines > MaxPaneLines)
+        return QStringLiteral("The text has more lines than the source pane takes (%1).").arg(MaxPaneLines);
     return QString();
 }
 
 void TSelectionTranslator::ReadAndTranslate(QClipboard::Mode mode, const QString& activationToken)
 {
     FPendingMode = mode;
+    FReadPending = true;
     // Wayland gives the selection and the clipboard only to the focused
     // window: the window comes forward first, and reads once it has the
     // focus.
-    if (!OnWayland() || FWindow.isActiveWindow()) {
-        FReadPending = true;
+    if (!OnWayland() || FTarget.IsActive()) {
         ReadPending();
         return;
     }
-    FReadPending = true;
     if (!activationToken.isEmpty()) {
         // WORKAROUND: Wayland, Qt 6.4. The only public way to hand a window
         // an activation token is the variable a launcher sets; Qt reads and
         // clears it when the window asks to be activated.
         qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
-    } else if (FWindow.isVisible()) {
+        FTarget.ShowWindow();
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    } else {
         // WORKAROUND: Wayland, KWin 5.27 (whose portal hands over no token).
         // A window that asks for the focus without a token does not get it,
         // but a window that is mapped anew does: the window comes back the
         // way it comes from the tray.
-        FWindow.hide();
+        FTarget.RemapWindow();
     }
-    Show();
-    qunsetenv("XDG_ACTIVATION_TOKEN");
     if (!FActivationWait) {
         FActivationWait = new QTimer(this);
         FActivationWait->setSingleShot(true);
         connect(FActivationWait, &QTimer::timeout, this, &TSelectionTranslator::ReadPending);
     }
     FActivationWait->start(ActivationWaitMs);
-    if (FWindow.isActiveWindow())
+    if (FTarget.IsActive())
         QTimer::singleShot(0, this, &TSelectionTranslator::ReadPending);
 }
 
@@ -290,7 +255,7 @@ void TSelectionTranslator::ReadPending()
 {
     if (!FReadPending)
         return;
-    if (OnWayland() && !FWindow.isActiveWindow() && FActivationWait && FActivationWait->isActive())
+    if (OnWayland() && !FTarget.IsActive() && FActivationWait && FActivationWait->isActive())
         return;
     FReadPending = false;
     if (FActivationWait)
@@ -306,13 +271,17 @@ void TSelectionTranslator::ReadPending()
 
 void TSelectionTranslator::Deliver(const QString& text)
 {
-    const QString refusal = text.isEmpty() ? QString() : Refusal(text);
-    Reported([this, &text, &refusal] {
-        if (refusal.isEmpty()) {
-            FWindow.TranslateFromOutside(text);
-            return;
-        }
-        FWindow.TranslateFromOutside(QString());
-        FWindow.Controls().Bar->showMessage(refusal);
-    })();
+    // Text from outside reports in the status bar, never in a message box:
+    // another program's request must not leave boxes on the screen.
+    try {
+        const QString refusal = text.isEmpty() ? QString() : Refusal(text);
+        if (text.isEmpty() || !refusal.isEmpty())
+            FTarget.ShowWindow();
+        else
+            FTarget.TranslateText(text);
+        if (!refusal.isEmpty())
+            FTarget.ShowStatus(refusal);
+    } catch (const std::exception& error) {
+        FTarget.ShowStatus(ErrorReportText(QString::fromUtf8(error.what())));
+    }
 }

@@ -6,16 +6,17 @@
 #include <QObject>
 #include <QString>
 
+class IGlobalShortcut;
+class ITranslationTarget;
 class QTimer;
-class TfrmMain;
-class TPortalShortcut;
-class TX11GlobalShortcut;
 
 // Text from any program into the window: the global shortcut (a key grab on
 // X11, the desktop portal on Wayland) and the D-Bus entry, which both take
 // the selection (or the clipboard, or a given text) into the source pane and
-// translate it. Owned by the window; it starts working after the window's
-// first paint, so that the program starts as fast as without it.
+// translate it. It talks to the window only through ITranslationTarget; the
+// program creates it beside the window (CreateSelectionTranslator) and
+// starts it after the window's first paint, so that the program starts as
+// fast as without it.
 class TSelectionTranslator final : public QObject, public IOutsideRequests
 {
     Q_OBJECT
@@ -40,17 +41,24 @@ public:
     // be activated, in milliseconds; then it reads what it can.
     static constexpr int ActivationWaitMs = 3000;
 
-    explicit TSelectionTranslator(TfrmMain& window);
+    explicit TSelectionTranslator(ITranslationTarget& target, QObject* parent = nullptr);
     ~TSelectionTranslator() override;
 
+    // Publishes the D-Bus entry and registers the shortcut; the first call
+    // only.
+    void Start();
+    bool Started() const { return FStarted; }
     // Registers the shortcut the settings name now, if it differs from the
-    // one in use. Runs by itself after every show and after a modal dialog
-    // of the window (Options) has closed.
+    // one in use; nothing before Start. For after every show of the window
+    // and after the Options dialog has closed.
     void ApplyShortcut();
     TShortcutState ShortcutState() const { return FState; }
     // Whether the D-Bus entry is on the session bus.
     bool DBusRegistered() const;
 
+    // The D-Bus methods: what they ask for happens from the event loop, after
+    // the caller has its answer, so that nothing the window does (a message
+    // box) runs inside the call.
     void TranslateSelection() override;
     void TranslateClipboard() override;
     QString TranslateText(const QString& text) override;
@@ -62,11 +70,7 @@ public:
 signals:
     void ShortcutStateChanged(TShortcutState state);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void Start();
     void SetState(TShortcutState state);
     void Unavailable(const QString& why);
     void ReportOnce(const QString& message);
@@ -76,9 +80,8 @@ private:
     void ReadPending();
     void Deliver(const QString& text);
 
-    TfrmMain& FWindow;
-    TX11GlobalShortcut* FX11 = nullptr;
-    TPortalShortcut* FPortal = nullptr;
+    ITranslationTarget& FTarget;
+    IGlobalShortcut* FShortcut = nullptr;
     TDBusService* FService = nullptr;
     QTimer* FActivationWait = nullptr;
     bool FStarted = false;

@@ -4,6 +4,7 @@
 #include "app/frm_Main.h"
 #include "app/messagebox.h"
 #include "app/product.h"
+#include "app/selectiontranslator.h"
 #include "app/testhooks.h"
 #include "platform/companions.h"
 #include "platform/instancelock.h"
@@ -42,7 +43,45 @@ private:
     bool FDone = false;
 };
 
+// When the selection translator starts and re-reads the shortcut, from the
+// window's events.
+class TTranslatorTiming final : public QObject
+{
+public:
+    TTranslatorTiming(TfrmMain& window, TSelectionTranslator& translator)
+        : QObject(&translator), FTranslator(translator)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !FTranslator.Started()) {
+            QTimer::singleShot(0, &FTranslator, &TSelectionTranslator::Start);
+        } else if (event->type() == QEvent::WindowUnblocked && FTranslator.Started()) {
+            // The Options dialog has closed; the window reloads the settings
+            // before the event loop runs again.
+            QTimer::singleShot(0, &FTranslator, &TSelectionTranslator::ApplyShortcut);
+        }
+        return false;
+    }
+
+private:
+    TSelectionTranslator& FTranslator;
+};
+
 } // namespace
+
+TSelectionTranslator* CreateSelectionTranslator(TfrmMain& window)
+{
+    auto* translator = new TSelectionTranslator(window, &window);
+    new TTranslatorTiming(window, *translator);
+    // A window that starts in the tray paints nothing.
+    if (!window.isVisible() && !window.ShowMainForm())
+        QTimer::singleShot(0, translator, &TSelectionTranslator::Start);
+    QObject::connect(&window, &TfrmMain::Shown, translator, &TSelectionTranslator::ApplyShortcut);
+    return translator;
+}
 
 bool CoreFilesPresent(const QString& exeDir, bool tlsAvailable)
 {
@@ -96,6 +135,7 @@ int RunParlino(int argc, char** argv)
     TfrmMain frmMain;
     mainWindow = &frmMain;
     QObject::connect(&frmMain, &TfrmMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    CreateSelectionTranslator(frmMain);
 
     if (qEnvironmentVariableIsSet("PARLINO_TEST_HOOKS")) {
         QObject::connect(&frmMain, &TfrmMain::Shown, &app, [&frmMain] {

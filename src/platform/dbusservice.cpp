@@ -1,13 +1,39 @@
 #include "platform/dbusservice.h"
 
+#include "platform/sharedlibrary.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QFileInfo>
+#include <limits>
 
 const QString TDBusService::ServiceName = QStringLiteral("io.github.norvanesys.Parlino");
 const QString TDBusService::ObjectPath = QStringLiteral("/io/github/norvanesys/Parlino");
 const QString TDBusService::InterfaceName = QStringLiteral("io.github.norvanesys.Parlino");
 const QString TDBusService::InvalidArgsError = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+
+namespace {
+
+// WORKAROUND: Qt 6.4 D-Bus over libdbus. libdbus stops reading a connection
+// while 63 MiB or more of the messages it received are alive, and reads on
+// once they are freed. Qt frees a call's message on the thread that handled
+// it, here the main thread, and libdbus re-enables its watch from there;
+// Qt's socket notifier belongs to Qt's D-Bus thread and refuses ("Socket
+// notifiers cannot be enabled or disabled from another thread"), so the
+// connection would never read again: one TranslateText of 63 MiB ended the
+// entry, and the bus thread then held up the program's exit. The connection
+// therefore never stops reading; the bus daemon bounds what it forwards.
+void KeepReading(const QDBusConnection& bus)
+{
+    using TSetMaxReceivedSize = void (*)(void* connection, long size);
+    // Qt D-Bus has loaded libdbus already; this only looks the function up.
+    static const auto setMaxReceivedSize = reinterpret_cast<TSetMaxReceivedSize>(
+        SharedLibrarySymbol(OpenSharedLibrary("libdbus-1.so.3"), "dbus_connection_set_max_received_size"));
+    if (setMaxReceivedSize && bus.internalPointer())
+        setMaxReceivedSize(bus.internalPointer(), std::numeric_limits<long>::max());
+}
+
+} // namespace
 
 TDBusService::TDBusService(IOutsideRequests& requests, QObject* parent) : QObject(parent), FRequests(requests)
 {}
@@ -29,6 +55,7 @@ bool TDBusService::Register(const QDBusConnection& bus, QString* error)
     };
     if (!FBus.isConnected())
         return fail(QStringLiteral("there is no session bus"));
+    KeepReading(FBus);
     FObject = FBus.registerObject(ObjectPath, this, QDBusConnection::ExportScriptableSlots);
     if (!FObject)
         return fail(QStringLiteral("the object %1 is published already").arg(ObjectPath));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QString>
 #include <Qt>
 #include <cstdint>
@@ -14,11 +15,19 @@ struct TGlobalKey
     Qt::KeyboardModifiers Modifiers;
 };
 
-// The combination a Qt key sequence in portable text names ("Ctrl+Alt+E").
-// Nothing for a text that does not parse, that holds more or less than one
-// combination, that names a key with no keysym here, or that would type a
-// character (a letter, digit, space or sign with at most Shift): a global
-// grab of such a key would take it from every program.
+// Why `combination` cannot be a global shortcut, in a few words; empty when
+// it can. A global key is taken from every program, so a key that types or
+// edits (a letter, Return, Backspace, an arrow, with Shift or not) needs
+// Ctrl, Alt or Meta; F1 to F35, Print, Pause and the media and launcher keys
+// may stand alone. The setting and the Options field both follow this rule.
+QString GlobalKeyRefusal(QKeyCombination combination);
+
+// The key `combination` names, or nothing when GlobalKeyRefusal refuses it.
+std::optional<TGlobalKey> GlobalKeyOf(QKeyCombination combination);
+
+// The key a Qt key sequence in portable text names ("Ctrl+Alt+E"). Nothing
+// for a text that does not parse, that holds more or less than one
+// combination, or whose combination GlobalKeyOf refuses.
 std::optional<TGlobalKey> ParseGlobalKey(const QString& portableText);
 
 // The trigger as the XDG shortcuts format of the desktop portal writes

@@ -1,10 +1,11 @@
 #include "platform/globalshortcut_x11.h"
 
-#include <QGuiApplication>
+#include "platform/x11connection.h"
+
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QTimer>
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -20,18 +21,11 @@ constexpr std::uint32_t KeysymSuperR = 0xffec;
 // The modifier bits of core events; the higher bits are mouse buttons.
 constexpr std::uint16_t ModifierBits = 0xff;
 
-xcb_connection_t* X11Connection()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-struct TFree
-{
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using TReply = std::unique_ptr<T, TFree>;
+// The XKB events that say the keyboard map changed, by their xkbType (the
+// event's second byte; X11/extensions/XKB.h): a new keyboard description
+// (setxkbmap) and a changed map (xmodmap, a layout switch).
+constexpr std::uint8_t XkbNewKeyboardNotify = 0;
+constexpr std::uint8_t XkbMapNotify = 1;
 
 struct TKeySymbols
 {
@@ -54,7 +48,7 @@ struct TModifierMap
 TModifierMap ReadModifierMap(xcb_connection_t* connection, xcb_key_symbols_t* symbols)
 {
     TModifierMap map;
-    const TReply<xcb_get_modifier_mapping_reply_t> reply(
+    const TX11Reply<xcb_get_modifier_mapping_reply_t> reply(
         xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
     if (!reply)
         return map;
@@ -88,9 +82,17 @@ TModifierMap ReadModifierMap(xcb_connection_t* connection, xcb_key_symbols_t* sy
     return map;
 }
 
+std::uint8_t XkbFirstEvent(xcb_connection_t* connection)
+{
+    static constexpr char Name[] = "XKEYBOARD";
+    const TX11Reply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, sizeof(Name) - 1, Name), nullptr));
+    return reply && reply->present ? reply->first_event : 0;
+}
+
 } // namespace
 
-TX11GlobalShortcut::TX11GlobalShortcut(QObject* parent) : QObject(parent) {}
+TX11GlobalShortcut::TX11GlobalShortcut(QObject* parent) : IGlobalShortcut(parent) {}
 
 TX11GlobalShortcut::~TX11GlobalShortcut()
 {
@@ -102,78 +104,99 @@ bool TX11GlobalShortcut::Available()
     return X11Connection() != nullptr;
 }
 
-TX11GlobalShortcut::TResult TX11GlobalShortcut::Grab(const TGlobalKey& key)
+void TX11GlobalShortcut::Bind(const TGlobalKey& key)
 {
     Release();
     FConnection = X11Connection();
-    if (!FConnection)
-        return TResult::NoX11;
-
-    const TKeySymbols symbols(FConnection);
-    const TModifierMap map = ReadModifierMap(FConnection, symbols.Symbols);
-    FModifiers = 0;
-    if (key.Modifiers & Qt::ShiftModifier)
-        FModifiers |= XCB_MOD_MASK_SHIFT;
-    if (key.Modifiers & Qt::ControlModifier)
-        FModifiers |= XCB_MOD_MASK_CONTROL;
-    if (key.Modifiers & Qt::AltModifier)
-        FModifiers |= map.Alt;
-    if (key.Modifiers & Qt::MetaModifier)
-        FModifiers |= map.Super;
-    FLocks = XCB_MOD_MASK_LOCK | map.NumLock;
-
-    FKeycodes.clear();
-    const TReply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols.Symbols, key.Keysym));
-    for (const xcb_keycode_t* code = codes.get(); code && *code != XCB_NO_SYMBOL; ++code)
-        FKeycodes.append(*code);
-    if (FKeycodes.isEmpty())
-        return TResult::NotOnKeyboard;
-
-    const std::uint16_t lockStates[] = {0, XCB_MOD_MASK_LOCK, map.NumLock,
-                                        static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | map.NumLock)};
-    struct TPending
-    {
-        TGrab Grab;
-        xcb_void_cookie_t Cookie;
-    };
-    QList<TPending> pending;
-    for (xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)); screen.rem;
-         xcb_screen_next(&screen)) {
-        for (const std::uint8_t code : std::as_const(FKeycodes)) {
-            for (const std::uint16_t locks : lockStates) {
-                const TGrab grab{screen.data->root, code, static_cast<std::uint16_t>(FModifiers | locks)};
-                pending.append(
-                    {grab, xcb_grab_key_checked(FConnection, 1, grab.Root, grab.Modifiers, grab.Keycode,
-                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)});
-            }
-        }
+    if (!FConnection) {
+        emit Failed(QStringLiteral("the program does not run on X11"));
+        return;
     }
-    bool taken = false;
-    for (const TPending& request : std::as_const(pending)) {
-        const TReply<xcb_generic_error_t> error(xcb_request_check(FConnection, request.Cookie));
-        if (error)
-            taken = true;
-        else
-            FGrabs.append(request.Grab);
-    }
-    if (taken) {
-        Release();
-        return TResult::Taken;
-    }
-    if (!FFiltering) {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-        FFiltering = true;
-    }
-    return TResult::Grabbed;
+    if (FXkbEvent == 0)
+        FXkbEvent = XkbFirstEvent(FConnection);
+    FKey = key;
+    // Installed while a key is wanted, grabbed or not: a change of layout
+    // may bring a missing key onto the keyboard.
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    FFiltering = true;
+    Report(Grab());
 }
 
 void TX11GlobalShortcut::Release()
 {
+    FKey.reset();
     if (FFiltering) {
         if (QCoreApplication::instance())
             QCoreApplication::instance()->removeNativeEventFilter(this);
         FFiltering = false;
     }
+    Ungrab();
+}
+
+TX11GlobalShortcut::TOutcome TX11GlobalShortcut::Grab()
+{
+    const TKeySymbols symbols(FConnection);
+    const TModifierMap map = ReadModifierMap(FConnection, symbols.Symbols);
+    std::uint16_t modifiers = 0;
+    if (FKey->Modifiers & Qt::ShiftModifier)
+        modifiers |= XCB_MOD_MASK_SHIFT;
+    if (FKey->Modifiers & Qt::ControlModifier)
+        modifiers |= XCB_MOD_MASK_CONTROL;
+    if (FKey->Modifiers & Qt::AltModifier)
+        modifiers |= map.Alt;
+    if (FKey->Modifiers & Qt::MetaModifier)
+        modifiers |= map.Super;
+
+    QList<std::uint8_t> keycodes;
+    const TX11Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols.Symbols, FKey->Keysym));
+    for (const xcb_keycode_t* code = codes.get(); code && *code != XCB_NO_SYMBOL; ++code) {
+        if (!keycodes.contains(*code))
+            keycodes.append(*code);
+    }
+    if (keycodes.isEmpty()) {
+        Ungrab();
+        return TOutcome::NotOnKeyboard;
+    }
+
+    const std::uint16_t lockStates[] = {0, XCB_MOD_MASK_LOCK, map.NumLock,
+                                        static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | map.NumLock)};
+    QList<TGrab> wanted;
+    for (xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)); screen.rem;
+         xcb_screen_next(&screen)) {
+        for (const std::uint8_t code : std::as_const(keycodes)) {
+            for (const std::uint16_t locks : lockStates)
+                wanted.append({screen.data->root, code, static_cast<std::uint16_t>(modifiers | locks)});
+        }
+    }
+    if (wanted == FGrabs)
+        return TOutcome::Unchanged;
+
+    Ungrab();
+    QList<xcb_void_cookie_t> cookies;
+    for (const TGrab& grab : std::as_const(wanted)) {
+        cookies.append(xcb_grab_key_checked(FConnection, 1, grab.Root, grab.Modifiers, grab.Keycode,
+                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    }
+    bool taken = false;
+    for (qsizetype i = 0; i < cookies.size(); ++i) {
+        const TX11Reply<xcb_generic_error_t> error(xcb_request_check(FConnection, cookies[i]));
+        if (error)
+            taken = true;
+        else
+            FGrabs.append(wanted[i]);
+    }
+    if (taken) {
+        Ungrab();
+        return TOutcome::Taken;
+    }
+    FKeycodes = keycodes;
+    FModifiers = modifiers;
+    FLocks = XCB_MOD_MASK_LOCK | map.NumLock;
+    return TOutcome::Grabbed;
+}
+
+void TX11GlobalShortcut::Ungrab()
+{
     // The connection lives as long as the application object.
     if (!FGrabs.isEmpty() && FConnection && X11Connection() == FConnection) {
         for (const TGrab& grab : std::as_const(FGrabs))
@@ -183,13 +206,65 @@ void TX11GlobalShortcut::Release()
     FGrabs.clear();
 }
 
+void TX11GlobalShortcut::Report(TOutcome outcome)
+{
+    switch (outcome) {
+    case TOutcome::Grabbed:
+        emit Bound(QString());
+        break;
+    case TOutcome::Unchanged:
+        break;
+    case TOutcome::NotOnKeyboard:
+        emit Failed(QStringLiteral("no key of this keyboard gives it"));
+        break;
+    case TOutcome::Taken:
+        emit Failed(QStringLiteral("another program holds it"));
+        break;
+    }
+}
+
+void TX11GlobalShortcut::MappingChanged()
+{
+    if (!FKey || FRegrabPending)
+        return;
+    FRegrabPending = true;
+    // setxkbmap sends several notifications for one change; the map is
+    // complete by the first, so one grab after the burst is enough.
+    QTimer::singleShot(0, this, [this] {
+        FRegrabPending = false;
+        if (!FKey)
+            return;
+        const bool hadKey = !FGrabs.isEmpty();
+        const TOutcome outcome = Grab();
+        // A key that stays out of reach for the same reason is not news.
+        if (outcome != TOutcome::Unchanged && (hadKey || outcome == TOutcome::Grabbed))
+            Report(outcome);
+    });
+}
+
+bool TX11GlobalShortcut::IsMappingNotify(const std::uint8_t* event) const
+{
+    const std::uint8_t type = event[0] & ~0x80;
+    if (type == XCB_MAPPING_NOTIFY) {
+        const std::uint8_t request = reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request;
+        return request == XCB_MAPPING_KEYBOARD || request == XCB_MAPPING_MODIFIER;
+    }
+    return FXkbEvent != 0 && type == FXkbEvent &&
+           (event[1] == XkbNewKeyboardNotify || event[1] == XkbMapNotify);
+}
+
 bool TX11GlobalShortcut::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // Qt needs the notification as much as we do.
+    if (IsMappingNotify(reinterpret_cast<const std::uint8_t*>(event))) {
+        MappingChanged();
+        return false;
+    }
     const std::uint8_t type = event->response_type & ~0x80;
-    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+    if ((type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) || FGrabs.isEmpty())
         return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
     const bool ours = std::any_of(FGrabs.cbegin(), FGrabs.cend(),
@@ -200,6 +275,7 @@ bool TX11GlobalShortcut::nativeEventFilter(const QByteArray& eventType, void* me
     // Handled from the event loop: reading the selection waits for other
     // programs, which must not happen inside the X event handling.
     if (type == XCB_KEY_PRESS)
-        QMetaObject::invokeMethod(this, &TX11GlobalShortcut::Activated, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit Activated(QString()); }, Qt::QueuedConnection);
     return true;
 }

@@ -45,7 +45,9 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, TPortalShortcutEn
     return argument;
 }
 
-TPortalShortcut::TPortalShortcut(const QDBusConnection& bus, QObject* parent) : QObject(parent), FBus(bus)
+TPortalShortcut::TPortalShortcut(const QDBusConnection& bus, const QString& id, const QString& description,
+                                 QObject* parent)
+    : IGlobalShortcut(parent), FBus(bus), FId(id), FDescription(description)
 {
     qDBusRegisterMetaType<TPortalShortcutEntry>();
     qDBusRegisterMetaType<TPortalShortcutList>();
@@ -62,14 +64,12 @@ bool TPortalShortcut::WaylandSession()
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-void TPortalShortcut::Bind(const QString& id, const QString& description, const QString& preferredTrigger)
+void TPortalShortcut::Bind(const TGlobalKey& key)
 {
     Close();
-    FId = id;
-    FDescription = description;
-    FPreferredTrigger = preferredTrigger;
+    FPreferredTrigger = PortalTrigger(key);
     if (!FBus.isConnected()) {
-        Fail(QStringLiteral("there is no session bus"));
+        Fail(QStringLiteral("there is no session bus to reach the desktop portal"));
         return;
     }
     // The interface first: a portal without it answers CreateSession with an
@@ -224,6 +224,11 @@ void TPortalShortcut::CallWithRequest(const QString& method, const QVariantList&
             if (reply.value().path() != FRequestPath)
                 ListenToRequest(reply.value().path(), responseSlot);
         });
+}
+
+void TPortalShortcut::Release()
+{
+    Close();
 }
 
 void TPortalShortcut::Fail(const QString& reason)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/globalshortcut.h"
+
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QVariantMap>
 
@@ -24,8 +25,9 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, TPortalShortcutEn
 // A global shortcut through the desktop portal
 // (org.freedesktop.portal.GlobalShortcuts), the way in on Wayland, where a
 // program may not grab keys itself. Bind opens a session and binds one
-// shortcut; the desktop decides the key, and may ask the user.
-class TPortalShortcut final : public QObject
+// shortcut with the key as the preferred trigger; the desktop decides the
+// key, and may ask the user.
+class TPortalShortcut final : public IGlobalShortcut
 {
     Q_OBJECT
 
@@ -38,7 +40,9 @@ public:
     // after it) and a new token would find its key held by the old one.
     static const QString SessionToken;
 
-    explicit TPortalShortcut(const QDBusConnection& bus, QObject* parent = nullptr);
+    // `id` and `description` name the shortcut in the desktop's list.
+    TPortalShortcut(const QDBusConnection& bus, const QString& id, const QString& description,
+                    QObject* parent = nullptr);
     ~TPortalShortcut() override;
 
     // Whether the program runs in a Wayland session.
@@ -46,19 +50,9 @@ public:
 
     // Starts the exchange; it ends in Bound or Failed. Closes an earlier
     // session first.
-    void Bind(const QString& id, const QString& description, const QString& preferredTrigger);
+    void Bind(const TGlobalKey& key) override;
     // Closes the session; the shortcut stops.
-    void Close();
-
-signals:
-    // The desktop took the shortcut; `trigger` is the key as it describes it
-    // (empty when it did not say).
-    void Bound(const QString& trigger);
-    // The shortcut cannot be had; `reason` says why, in a few words.
-    void Failed(const QString& reason);
-    // The shortcut was pressed; `activationToken` lets the window come to
-    // the front (empty when the portal hands none over).
-    void Activated(const QString& activationToken);
+    void Release() override;
 
 private slots:
     void CreateSessionResponse(uint response, const QVariantMap& results);
@@ -78,6 +72,7 @@ private:
     void StopListening();
     void Fail(const QString& reason);
     TPortalShortcutList Shortcuts() const;
+    void Close();
 
     QDBusConnection FBus;
     QString FId;

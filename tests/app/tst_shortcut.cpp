@@ -1,19 +1,27 @@
 #include "app/application.h"
 #include "app/frm_Main.h"
 #include "app/selectiontranslator.h"
+#include "app/startup.h"
+#include "boxanswer.h"
 #include "desktophost.h"
 #include "inikeys.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
 #include "platform/dbusservice.h"
+#include "platform/globalshortcut.h"
 #include "settings/inifile.h"
 #include "settings/settings.h"
 #include "testfiles.h"
 #include "testserver.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -66,6 +74,7 @@ private:
 
 constexpr xcb_keysym_t KeysymE = 0x65;
 constexpr xcb_keysym_t KeysymF9 = 0xffc6;
+constexpr xcb_keysym_t KeysymPeriod = 0x2e;
 constexpr std::uint16_t CtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
 
 bool HaveProgram(const char* name)
@@ -108,16 +117,19 @@ private slots:
     void emptySettingTurnsItOff();
     void changedSettingMovesTheGrab();
     void grabEndsWithTheWindow();
+    void layoutChangeKeepsTheLetter();
 
     void dbusMethodsTranslate_data();
     void dbusMethodsTranslate();
     void dbusShowBringsTheWindowBack();
     void dbusRefusesBadText_data();
     void dbusRefusesBadText();
+    void dbusRefusesTooManyLinesWithoutABox();
+    void dbusAnswersAfterABigCall();
 
 private:
     bool MakeWindow(bool show = true);
-    TSelectionTranslator* Translator() const { return FWindow->findChild<TSelectionTranslator*>(); }
+    TSelectionTranslator* Translator() const { return FTranslator; }
     void Store(const QString& key, const QString& value)
     {
         WriteStringKey(Settings.IniPath, General, key, value);
@@ -128,10 +140,14 @@ private:
     QByteArray WaitForQuery();
     // gdbus, as a desktop's shortcut settings would run it.
     QProcess* CallDBus(const QString& method, const QStringList& arguments = {});
+    // A call from a connection of its own, as a script would make it, for
+    // texts too long for a command line; the answer, or an error.
+    QDBusMessage CallEntry(const QString& method, const QVariantList& arguments, int timeoutMs);
 
     std::unique_ptr<TTestHttpsServer> FServer;
     QTemporaryDir FDir;
     QPointer<TfrmMain> FWindow;
+    QPointer<TSelectionTranslator> FTranslator;
     QList<QProcess*> FOwners;
 };
 
@@ -165,6 +181,7 @@ void TestShortcut::cleanup()
 bool TestShortcut::MakeWindow(bool show)
 {
     FWindow = new TfrmMain();
+    FTranslator = CreateSelectionTranslator(*FWindow);
     Settings.ServiceBaseUrl = FServer->BaseUrl();
     if (!show)
         return true;
@@ -221,6 +238,25 @@ QProcess* TestShortcut::CallDBus(const QString& method, const QStringList& argum
     return gdbus;
 }
 
+QDBusMessage TestShortcut::CallEntry(const QString& method, const QVariantList& arguments, int timeoutMs)
+{
+    static int connections = 0;
+    const QString name = QStringLiteral("client%1").arg(++connections);
+    QDBusMessage reply;
+    {
+        QDBusConnection client = QDBusConnection::connectToBus(QString::fromUtf8(Host->BusAddress()), name);
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            TDBusService::ServiceName, TDBusService::ObjectPath, TDBusService::InterfaceName, method);
+        call.setArguments(arguments);
+        const QDBusPendingCall pending = client.asyncCall(call, timeoutMs);
+        // The window keeps handling events while the call is under way.
+        if (QTest::qWaitFor([&pending] { return pending.isFinished(); }, timeoutMs + 5000))
+            reply = pending.reply();
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return reply;
+}
+
 #define NEED_X()                                                                                             \
     do {                                                                                                     \
         if (!HaveX)                                                                                          \
@@ -252,6 +288,11 @@ void TestShortcut::refusal_data()
     QTest::newRow("longest line") << QString(65535, u'x') << QString();
     QTest::newRow("line too long") << QStringLiteral("a\r\n") + QString(65536, u'x') + QStringLiteral("\r\nb")
                                    << longLine;
+    // Lines as the pane counts them: a final line end starts none.
+    const QString tooMany = QStringLiteral("The text has more lines than the source pane takes (500000).");
+    QTest::newRow("most lines") << QStringLiteral("a\r\n").repeated(500000) << QString();
+    QTest::newRow("a line more") << QStringLiteral("a\n").repeated(500000) + u'a' << tooMany;
+    QTest::newRow("empty lines too") << u'a' + QString(500000, QChar::ParagraphSeparator) + u'b' << tooMany;
     QTest::newRow("long lines, each short enough")
         << QString(60000, u'x') + QStringLiteral("\r\n") + QString(60000, u'y') + QChar::ParagraphSeparator +
                QString(60000, u'z')
@@ -392,6 +433,10 @@ void TestShortcut::unusableSettingIsReportedOnce_data()
     QTest::newRow("two combinations") << QStringLiteral("Ctrl+A, Ctrl+B");
     QTest::newRow("a bare letter") << QStringLiteral("E");
     QTest::newRow("a letter with Shift") << QStringLiteral("Shift+E");
+    // Taken from every program, these would stop working in all of them.
+    QTest::newRow("Return alone") << QStringLiteral("Return");
+    QTest::newRow("Backspace with Shift") << QStringLiteral("Shift+Backspace");
+    QTest::newRow("an arrow") << QStringLiteral("Left");
 }
 
 void TestShortcut::unusableSettingIsReportedOnce()
@@ -465,6 +510,29 @@ void TestShortcut::grabEndsWithTheWindow()
     QVERIFY(other.Grab(KeysymE, CtrlAlt));
 }
 
+void TestShortcut::layoutChangeKeepsTheLetter()
+{
+    NEED_X();
+    if (!HaveProgram("setxkbmap"))
+        QSKIP("setxkbmap (x11-xkb-utils) is needed to change the keyboard layout");
+    QVERIFY(MakeWindow());
+    QTRY_COMPARE(Translator()->ShortcutState(), TSelectionTranslator::TShortcutState::Active);
+    auto* shortcut = Translator()->findChild<IGlobalShortcut*>();
+    QVERIFY(shortcut);
+    QSignalSpy bound(shortcut, &IGlobalShortcut::Bound);
+    const auto restore = qScopeGuard([] { RunProgram(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); });
+    // Dvorak has E where QWERTY has D, and a full stop where QWERTY has E.
+    QCOMPARE(RunProgram(QStringLiteral("setxkbmap"), {QStringLiteral("dvorak")}).ExitCode, 0);
+    QTRY_VERIFY(!bound.isEmpty());
+    QCOMPARE(Translator()->ShortcutState(), TSelectionTranslator::TShortcutState::Active);
+    QVERIFY(Own("primary", QStringLiteral("Dvorak")));
+    QVERIFY(Press("ctrl+alt+e"));
+    QCOMPARE(WaitForQuery(), QByteArray("Dvorak"));
+    // The key that gave E before is free again.
+    TOtherClient other;
+    QVERIFY(other.Grab(KeysymPeriod, CtrlAlt));
+}
+
 void TestShortcut::dbusMethodsTranslate_data()
 {
     QTest::addColumn<QString>("method");
@@ -509,7 +577,7 @@ void TestShortcut::dbusShowBringsTheWindowBack()
     QProcess* gdbus = CallDBus(QStringLiteral("Show"));
     QTRY_COMPARE(gdbus->state(), QProcess::NotRunning);
     QCOMPARE(gdbus->exitCode(), 0);
-    QVERIFY(FWindow->isVisible());
+    QTRY_VERIFY(FWindow->isVisible());
     QVERIFY(!FWindow->Translating());
     QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("earlier text"));
 }
@@ -543,6 +611,42 @@ void TestShortcut::dbusRefusesBadText()
     QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("earlier text"));
     QVERIFY(!FWindow->Translating());
     QVERIFY(FServer->Requests().isEmpty());
+}
+
+void TestShortcut::dbusRefusesTooManyLinesWithoutABox()
+{
+    NEED_BUS();
+    QVERIFY(MakeWindow());
+    QTRY_VERIFY(Translator()->DBusRegistered());
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("earlier text"));
+    FWindow->hide();
+    TBoxAnswer box;
+    box.AnswerNext(QMessageBox::Ok);
+    const QDBusMessage reply =
+        CallEntry(QStringLiteral("TranslateText"), {QStringLiteral("a\n").repeated(MaxPaneLines + 1)}, 25000);
+    QVERIFY2(box.FText.isEmpty(), qPrintable(box.FText));
+    QCOMPARE(reply.errorName(), TDBusService::InvalidArgsError);
+    QCOMPARE(reply.errorMessage(),
+             QStringLiteral("The text has more lines than the source pane takes (500000)."));
+    QVERIFY(!FWindow->isVisible());
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("earlier text"));
+}
+
+void TestShortcut::dbusAnswersAfterABigCall()
+{
+    NEED_BUS();
+    QVERIFY(MakeWindow());
+    QTRY_VERIFY(Translator()->DBusRegistered());
+    // libdbus stops reading a connection while 63 MiB of what it received
+    // is alive; a text that size shows it. One line too long for the pane:
+    // refused at once, it costs no pane filling.
+    const QDBusMessage big =
+        CallEntry(QStringLiteral("TranslateText"), {QString(63 * 1024 * 1024, u'x')}, 60000);
+    QCOMPARE(big.errorName(), TDBusService::InvalidArgsError);
+    // The next call is answered, not left to time out.
+    const QDBusMessage next = CallEntry(QStringLiteral("TranslateText"), {QString()}, 5000);
+    QCOMPARE(next.errorName(), TDBusService::InvalidArgsError);
+    QCOMPARE(next.errorMessage(), QStringLiteral("The text is empty."));
 }
 
 int main(int argc, char** argv)

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/frm_Main.h"
 #include "app/selectiontranslator.h"
+#include "app/startup.h"
 #include "inikeys.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
@@ -182,11 +183,10 @@ void TestWaylandShortcut::portalShortcutTranslatesTheSelection()
     WriteStringKey(Settings.IniPath, QStringLiteral("General"), QStringLiteral("ToLang"),
                    QStringLiteral("de"));
     FWindow = new TfrmMain();
+    TSelectionTranslator* translator = CreateSelectionTranslator(*FWindow);
     Settings.ServiceBaseUrl = FServer->BaseUrl();
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow));
-    auto* translator = FWindow->findChild<TSelectionTranslator*>();
-    QVERIFY(translator);
     // The portal binds Ctrl+Alt+E (KDE's backend keeps it in
     // kglobalshortcutsrc under the session token).
     QTRY_COMPARE_WITH_TIMEOUT(translator->ShortcutState(), TSelectionTranslator::TShortcutState::Active,

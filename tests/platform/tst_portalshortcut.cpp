@@ -1,5 +1,6 @@
 #include "desktophost.h"
 #include "platform/globalkey.h"
+#include "platform/globalshortcut.h"
 #include "platform/portalshortcut.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,9 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +35,13 @@ struct TScript
     bool CreateSessionGivesHandle = true;
     uint BindResponse = 0;
 };
+
+} // namespace
+
+// Before its first use in a test's data: a Release build insists.
+Q_DECLARE_METATYPE(TScript)
+
+namespace {
 
 class TFakeSession final : public QObject
 {
@@ -141,6 +151,34 @@ private:
     QDBusConnection FBus;
 };
 
+// Sets the variable for the current scope (unsets it for an empty value).
+class TEnvironment
+{
+public:
+    TEnvironment(const char* name, const QByteArray& value)
+        : FName(name), FOld(qgetenv(name)), FWasSet(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~TEnvironment()
+    {
+        if (FWasSet)
+            qputenv(FName, FOld);
+        else
+            qunsetenv(FName);
+    }
+    TEnvironment(const TEnvironment&) = delete;
+    TEnvironment& operator=(const TEnvironment&) = delete;
+
+private:
+    const char* FName;
+    QByteArray FOld;
+    bool FWasSet;
+};
+
 } // namespace
 
 class TestPortalShortcut : public QObject
@@ -151,17 +189,18 @@ private slots:
     void init();
     void cleanup();
 
-    void triggerText_data();
-    void triggerText();
     void noPortal();
     void bindsWithTheSessionToken();
     void refusals_data();
     void refusals();
     void activatedCarriesTheToken();
     void closeEndsTheSession();
+    void chosenBySession();
+    void noSessionBus();
 
 private:
     bool StartPortal();
+    void BindDefault() { FShortcut->Bind(*ParseGlobalKey(QStringLiteral("Ctrl+Alt+E"))); }
     bool WaitForEnd(QSignalSpy& bound, QSignalSpy& failed)
     {
         return QTest::qWaitFor([&] { return !bound.isEmpty() || !failed.isEmpty(); }, 10000);
@@ -176,7 +215,8 @@ void TestPortalShortcut::init()
 {
     if (!HaveBus)
         QSKIP(Host->Reason());
-    FShortcut = std::make_unique<TPortalShortcut>(QDBusConnection::sessionBus());
+    FShortcut = std::make_unique<TPortalShortcut>(
+        QDBusConnection::sessionBus(), QStringLiteral("translate-selection"), QStringLiteral("Translate"));
 }
 
 void TestPortalShortcut::cleanup()
@@ -205,34 +245,11 @@ bool TestPortalShortcut::StartPortal()
            FPortalBus->registerService(PortalName);
 }
 
-void TestPortalShortcut::triggerText_data()
-{
-    QTest::addColumn<QString>("setting");
-    QTest::addColumn<QString>("trigger");
-    QTest::newRow("default") << QStringLiteral("Ctrl+Alt+E") << QStringLiteral("CTRL+ALT+e");
-    QTest::newRow("all modifiers") << QStringLiteral("Meta+Ctrl+Alt+Shift+T")
-                                   << QStringLiteral("SHIFT+CTRL+ALT+LOGO+t");
-    QTest::newRow("function key alone") << QStringLiteral("F12") << QStringLiteral("F12");
-    QTest::newRow("named key") << QStringLiteral("Ctrl+PgDown") << QStringLiteral("CTRL+Next");
-    QTest::newRow("sign") << QStringLiteral("Ctrl+/") << QStringLiteral("CTRL+slash");
-    QTest::newRow("digit") << QStringLiteral("Alt+1") << QStringLiteral("ALT+1");
-}
-
-void TestPortalShortcut::triggerText()
-{
-    QFETCH(QString, setting);
-    QFETCH(QString, trigger);
-    const std::optional<TGlobalKey> key = ParseGlobalKey(setting);
-    QVERIFY(key);
-    QCOMPARE(PortalTrigger(*key), trigger);
-}
-
 void TestPortalShortcut::noPortal()
 {
     QSignalSpy bound(FShortcut.get(), &TPortalShortcut::Bound);
     QSignalSpy failed(FShortcut.get(), &TPortalShortcut::Failed);
-    FShortcut->Bind(QStringLiteral("translate-selection"), QStringLiteral("Translate"),
-                    QStringLiteral("CTRL+ALT+e"));
+    BindDefault();
     QVERIFY(WaitForEnd(bound, failed));
     QVERIFY(bound.isEmpty());
     QCOMPARE(failed.value(0).value(0).toString(),
@@ -244,8 +261,7 @@ void TestPortalShortcut::bindsWithTheSessionToken()
     QVERIFY(StartPortal());
     QSignalSpy bound(FShortcut.get(), &TPortalShortcut::Bound);
     QSignalSpy failed(FShortcut.get(), &TPortalShortcut::Failed);
-    FShortcut->Bind(QStringLiteral("translate-selection"), QStringLiteral("Translate"),
-                    QStringLiteral("CTRL+ALT+e"));
+    BindDefault();
     QVERIFY(WaitForEnd(bound, failed));
     QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
     QCOMPARE(bound.value(0).value(0).toString(), QStringLiteral("Ctrl+Alt+E"));
@@ -303,8 +319,7 @@ void TestPortalShortcut::refusals()
     FPortal->Script = script;
     QSignalSpy bound(FShortcut.get(), &TPortalShortcut::Bound);
     QSignalSpy failed(FShortcut.get(), &TPortalShortcut::Failed);
-    FShortcut->Bind(QStringLiteral("translate-selection"), QStringLiteral("Translate"),
-                    QStringLiteral("CTRL+ALT+e"));
+    BindDefault();
     QVERIFY(WaitForEnd(bound, failed));
     QVERIFY(bound.isEmpty());
     QCOMPARE(failed.value(0).value(0).toString(), reason);
@@ -317,8 +332,7 @@ void TestPortalShortcut::activatedCarriesTheToken()
     QSignalSpy bound(FShortcut.get(), &TPortalShortcut::Bound);
     QSignalSpy failed(FShortcut.get(), &TPortalShortcut::Failed);
     QSignalSpy activated(FShortcut.get(), &TPortalShortcut::Activated);
-    FShortcut->Bind(QStringLiteral("translate-selection"), QStringLiteral("Translate"),
-                    QStringLiteral("CTRL+ALT+e"));
+    BindDefault();
     QVERIFY(WaitForEnd(bound, failed));
     QVERIFY(!bound.isEmpty());
     // Another id, another session: not this shortcut. The signals arrive in
@@ -340,11 +354,10 @@ void TestPortalShortcut::closeEndsTheSession()
     QSignalSpy bound(FShortcut.get(), &TPortalShortcut::Bound);
     QSignalSpy failed(FShortcut.get(), &TPortalShortcut::Failed);
     QSignalSpy activated(FShortcut.get(), &TPortalShortcut::Activated);
-    FShortcut->Bind(QStringLiteral("translate-selection"), QStringLiteral("Translate"),
-                    QStringLiteral("CTRL+ALT+e"));
+    BindDefault();
     QVERIFY(WaitForEnd(bound, failed));
     const QString session = FPortal->SessionPath;
-    FShortcut->Close();
+    FShortcut->Release();
     QTRY_COMPARE(FPortal->Session.Closes, 1);
     FPortal->EmitActivated(session, QStringLiteral("translate-selection"), {});
     // A round trip through the bus after the signal: it has been delivered.
@@ -355,7 +368,44 @@ void TestPortalShortcut::closeEndsTheSession()
     QVERIFY(activated.isEmpty());
 }
 
-Q_DECLARE_METATYPE(TScript)
+void TestPortalShortcut::chosenBySession()
+{
+    // No window system here: only a Wayland session gives a shortcut.
+    QObject owner;
+    {
+        const TEnvironment display("WAYLAND_DISPLAY", {});
+        const TEnvironment session("XDG_SESSION_TYPE", "x11");
+        QVERIFY(!MakeGlobalShortcut(QStringLiteral("id"), QStringLiteral("description"), &owner));
+    }
+    for (const auto& [name, value] :
+         {std::pair{"WAYLAND_DISPLAY", "wayland-0"}, std::pair{"XDG_SESSION_TYPE", "wayland"}}) {
+        const TEnvironment wayland(name, value);
+        IGlobalShortcut* shortcut =
+            MakeGlobalShortcut(QStringLiteral("id"), QStringLiteral("description"), &owner);
+        QVERIFY2(qobject_cast<TPortalShortcut*>(shortcut), name);
+        QCOMPARE(shortcut->parent(), &owner);
+    }
+}
+
+void TestPortalShortcut::noSessionBus()
+{
+    // Never a bus of libdbus's own making: the shortcut fails and says why.
+    QTemporaryDir runtime;
+    const TEnvironment session("XDG_SESSION_TYPE", "wayland");
+    const TEnvironment address("DBUS_SESSION_BUS_ADDRESS", {});
+    const TEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    QObject owner;
+    IGlobalShortcut* shortcut =
+        MakeGlobalShortcut(QStringLiteral("id"), QStringLiteral("description"), &owner);
+    QVERIFY(shortcut);
+    QSignalSpy bound(shortcut, &IGlobalShortcut::Bound);
+    QSignalSpy failed(shortcut, &IGlobalShortcut::Failed);
+    shortcut->Bind(*ParseGlobalKey(QStringLiteral("Ctrl+Alt+E")));
+    QVERIFY(WaitForEnd(bound, failed));
+    QVERIFY(bound.isEmpty());
+    QCOMPARE(failed.value(0).value(0).toString(),
+             QStringLiteral("there is no session bus to reach the desktop portal"));
+}
 
 int main(int argc, char** argv)
 {

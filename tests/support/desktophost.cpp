@@ -94,7 +94,8 @@ bool TDesktopHost::StartXServer()
 bool TDesktopHost::StartSessionBus()
 {
     // No activatable services: the machine's own (a desktop portal, say) must
-    // not start behind the test's back.
+    // not start behind the test's back. The limits are a session bus's own
+    // (session.conf), far above the daemon's defaults.
     char folder[] = "/tmp/parlino-bus.XXXXXX";
     if (!::mkdtemp(folder)) {
         FReason = "no folder for the session bus";
@@ -110,7 +111,10 @@ bool TDesktopHost::StartSessionBus()
                  "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
                  "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                  "<busconfig><type>session</type><keep_umask/><listen>unix:dir=%s</listen>"
-                 "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+                 "<auth>EXTERNAL</auth><limit name=\"max_incoming_bytes\">1000000000</limit>"
+                 "<limit name=\"max_outgoing_bytes\">1000000000</limit>"
+                 "<limit name=\"max_message_size\">1000000000</limit>"
+                 "<policy context=\"default\"><allow send_destination=\"*\" "
                  "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n",
                  folder);
     std::fclose(config);
