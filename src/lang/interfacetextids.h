@@ -10,34 +10,34 @@
 // item ids below are made from it, and tools/langdoc reads it to lay out the
 // tables and the document, so keep to one X(id) per line. An id is the item id
 // in the document, exactly, letter case included.
-#define PARLINO_INTERFACE_TEXTS(X)                                                                         \
-    X(Source)                                                                                              \
-    X(Target)                                                                                              \
-    X(Trans)                                                                                               \
-    X(Pleasewait)                                                                                          \
-    X(Help)                                                                                                \
-    X(Options)                                                                                             \
-    X(About)                                                                                               \
-    X(Contactus)                                                                                           \
-    X(Visithome)                                                                                           \
-    X(Open)                                                                                                \
-    X(Close)                                                                                               \
-    X(Preferences)                                                                                         \
-    X(AutoRun)                                                                                             \
-    X(Minimize)                                                                                            \
-    X(AutoPaste)                                                                                           \
-    X(AutoCopy)                                                                                            \
-    X(InterfaceLanguage)                                                                                   \
-    X(SelectLanguage)                                                                                      \
-    X(FontSize)                                                                                            \
-    X(Default)                                                                                             \
-    X(Connection)                                                                                          \
-    X(ProxySettings)                                                                                       \
-    X(NoProxy)                                                                                             \
-    X(ManuallyProxy)                                                                                       \
-    X(Address)                                                                                             \
-    X(Port)                                                                                                \
-    X(Username)                                                                                            \
+#define PARLINO_INTERFACE_TEXTS(X)                                                                           \
+    X(Source)                                                                                                \
+    X(Target)                                                                                                \
+    X(Trans)                                                                                                 \
+    X(Pleasewait)                                                                                            \
+    X(Help)                                                                                                  \
+    X(Options)                                                                                               \
+    X(About)                                                                                                 \
+    X(Contactus)                                                                                             \
+    X(Visithome)                                                                                             \
+    X(Open)                                                                                                  \
+    X(Close)                                                                                                 \
+    X(Preferences)                                                                                           \
+    X(AutoRun)                                                                                               \
+    X(Minimize)                                                                                              \
+    X(AutoPaste)                                                                                             \
+    X(AutoCopy)                                                                                              \
+    X(InterfaceLanguage)                                                                                     \
+    X(SelectLanguage)                                                                                        \
+    X(FontSize)                                                                                              \
+    X(Default)                                                                                               \
+    X(Connection)                                                                                            \
+    X(ProxySettings)                                                                                         \
+    X(NoProxy)                                                                                               \
+    X(ManuallyProxy)                                                                                         \
+    X(Address)                                                                                               \
+    X(Port)                                                                                                  \
+    X(Username)                                                                                              \
     X(Password)
 
 enum class InterfaceTextId

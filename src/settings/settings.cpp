@@ -20,11 +20,11 @@ using SettingsKeys::Connection;
 using SettingsKeys::General;
 
 const TSettingKeyDef KeyTable[] = {
-#define PARLINO_SETTING_ROW(field, section, rule)                                                          \
+#define PARLINO_SETTING_ROW(field, section, rule)                                                            \
     {TSettingKey::field, section, QStringLiteral(#field), &TParams::field, TReadRule::rule},
     PARLINO_SETTING_KEYS(PARLINO_SETTING_ROW)
 #undef PARLINO_SETTING_ROW
-    {TSettingKey::Translator, General, QStringLiteral("Translator"), std::monostate{}},
+        {TSettingKey::Translator, General, QStringLiteral("Translator"), std::monostate{}},
 };
 
 template <class... Ts> struct TOverloaded : Ts...

@@ -51,21 +51,21 @@ inline const QString Connection = QStringLiteral("Connection");
 // reads them: X(field, section, reading rule). A key is stored under the name
 // of its TParams field, so a field is never renamed. The key enumeration and
 // the key table are made from this list.
-#define PARLINO_SETTING_KEYS(X)                                                                            \
-    X(FromLang, General, AsStored)                                                                         \
-    X(ToLang, General, AsStored)                                                                           \
-    X(AutoRun, General, AsStored)                                                                          \
-    X(Minimize, General, AsStored)                                                                         \
-    X(AutoPaste, General, AsStored)                                                                        \
-    X(AutoCopy, General, AsStored)                                                                         \
-    X(DisplayLanguageCode, General, AsStored)                                                              \
-    X(FontSize, General, ZeroIsDefaultFontSize)                                                            \
-    X(NoProxy, Connection, EmptyIsTrue)                                                                    \
-    X(Address, Connection, AsStored)                                                                       \
-    X(Port, Connection, AsStored)                                                                          \
-    X(UserName, Connection, AsStored)                                                                      \
-    X(Password, Connection, AsStored)                                                                      \
-    X(OfflineFallback, General, EmptyIsTrue)                                                               \
+#define PARLINO_SETTING_KEYS(X)                                                                              \
+    X(FromLang, General, AsStored)                                                                           \
+    X(ToLang, General, AsStored)                                                                             \
+    X(AutoRun, General, AsStored)                                                                            \
+    X(Minimize, General, AsStored)                                                                           \
+    X(AutoPaste, General, AsStored)                                                                          \
+    X(AutoCopy, General, AsStored)                                                                           \
+    X(DisplayLanguageCode, General, AsStored)                                                                \
+    X(FontSize, General, ZeroIsDefaultFontSize)                                                              \
+    X(NoProxy, Connection, EmptyIsTrue)                                                                      \
+    X(Address, Connection, AsStored)                                                                         \
+    X(Port, Connection, AsStored)                                                                            \
+    X(UserName, Connection, AsStored)                                                                        \
+    X(Password, Connection, AsStored)                                                                        \
+    X(OfflineFallback, General, EmptyIsTrue)                                                                 \
     X(TranslateShortcut, General, AbsentIsDefaultShortcut)
 
 enum class TSettingKey
