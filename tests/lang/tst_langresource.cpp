@@ -151,8 +151,8 @@ void TestLangResource::englishBlock()
     const qsizetype first = FirstInterfaceText(block);
     QCOMPARE(Ids(block).mid(first), InterfaceTextNames());
     QCOMPARE(block.first(), (LanguageItem{"auto", u"Detect language"_s}));
-    QCOMPARE(block.last(), (LanguageItem{"Password", u"Password:"_s}));
     QCOMPARE(TextOf(block, "Source"), u"From:"_s);
+    QCOMPARE(TextOf(block, "Password"), u"Password:"_s);
     QCOMPARE(TextOf(block, "Pleasewait"), u"Translation, please wait ..."_s);
     QCOMPARE(TextOf(block, "zh-CN"), u"Chinese (Simplified)"_s);
     QCOMPARE(TextOf(block, "ko"), u"Korean"_s);
