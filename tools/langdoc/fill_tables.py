@@ -19,6 +19,7 @@ Run with /usr/bin/python3: Debian's babel and PyICU belong to it.
 """
 
 import argparse
+import functools
 import pathlib
 import sys
 
@@ -35,9 +36,20 @@ FIXED_NAMES = {
 }
 
 
-def cldr_names(block):
-    import babel
+@functools.cache
+def _babel():
+    try:
+        import babel
+    except ImportError:
+        print("python3-babel is not installed (scripts/setup docs): names left to write by hand")
+        return None
+    return babel
 
+
+def cldr_names(block):
+    babel = _babel()
+    if babel is None:
+        return {}
     try:
         locale = babel.Locale.parse(langdata.CLDR_BLOCK_LOCALES.get(block, block))
     except babel.UnknownLocaleError:
@@ -88,6 +100,8 @@ def main():
     parser.add_argument("--refresh-names", action="store_true")
     args = parser.parse_args()
 
+    if args.refresh_names and _babel() is None:
+        sys.exit("--refresh-names takes the names from python3-babel")
     batch = read_batch(args.texts) if args.texts else {}
     codes = args.codes or (list(batch) if batch else langdata.BLOCK_CODES)
     for block in codes:
