@@ -22,6 +22,7 @@ template <class... Ts> struct TOverloaded : Ts...
 {
     using Ts::operator()...;
 };
+template <class... Ts> TOverloaded(Ts...) -> TOverloaded<Ts...>;
 
 } // namespace
 
