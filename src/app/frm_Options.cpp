@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <exception>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -53,6 +55,7 @@ TfrmOptions::TfrmOptions(QWidget* parent) : TfrmRoot(parent)
     setFixedSize(DesignClientSize);
     setModal(true);
     BuildControls();
+    BindSettings();
     FormCreate();
 }
 
@@ -141,14 +144,6 @@ void TfrmOptions::BuildControls()
     SetFitAnchors(btnDefault, Qt::LeftEdge | Qt::BottomEdge);
     SetFitAnchors(btnOk, Qt::RightEdge | Qt::BottomEdge);
 
-    // The keyboard order: the page tabs, the active page, then the buttons.
-    const QList<QWidget*> order{PageControl1,    chkAutoRun,  chkMinimize, chkAutoPaste,
-                                chkAutoCopy,     cmbLang,     tbFont,      rbNoProxy,
-                                rbManuallyProxy, edtAddress,  edtPort,     edtUserName,
-                                edtPassword,     edtShortcut, btnDefault,  btnOk};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
     connect(btnDefault, &QPushButton::clicked, this, &TfrmOptions::btnDefaultClick);
     connect(btnOk, &QPushButton::clicked, this, &TfrmOptions::accept);
     connect(rbNoProxy, &QRadioButton::toggled, this, &TfrmOptions::rbNoProxyClick);
@@ -159,6 +154,99 @@ void TfrmOptions::BuildControls()
     // Also when LoadOptions ticks the box, so that the entry is written again
     // with the program's current path.
     connect(chkAutoRun, &QCheckBox::toggled, this, &TfrmOptions::chkAutoRunClick);
+}
+
+void TfrmOptions::BindSettings()
+{
+    // The designed settings, in the order their keys are written at every
+    // close.
+    constexpr TSaved always = TSaved::Always;
+    Bind(chkAutoRun, &TParams::AutoRun, always);
+    Bind(chkMinimize, &TParams::Minimize, always);
+    Bind(chkAutoPaste, &TParams::AutoPaste, always);
+    Bind(chkAutoCopy, &TParams::AutoCopy, always);
+    Bind(cmbLang, &TParams::DisplayLanguageCode, always);
+    Bind(tbFont, &TParams::FontSize, always);
+    Bind(rbNoProxy, rbManuallyProxy, &TParams::NoProxy, always);
+    // Written whether or not the proxy is in use.
+    Bind(edtAddress, &TParams::Address, always);
+    Bind(edtPort, &TParams::Port, always);
+    Bind(edtUserName, &TParams::UserName, always);
+    Bind(edtPassword, &TParams::Password, always);
+    // The pages beyond the designed ones.
+    Bind(edtShortcut, &TParams::TranslateShortcut);
+
+    // The keyboard order: the page tabs, the controls of the settings page by
+    // page, then the buttons.
+    QList<QWidget*> order{PageControl1};
+    for (const TOptionBinding& binding : FBindings)
+        order += binding.Controls;
+    order << btnDefault << btnOk;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TfrmOptions::AddBinding(const TSettingField& field, QList<QWidget*> controls, TSaved saved,
+                             std::function<void(const TParams&)> show, std::function<void(TParams&)> take)
+{
+    FBindings.push_back(TOptionBinding{SettingKeyOf(field), std::move(controls), saved == TSaved::Always,
+                                       std::move(show), std::move(take)});
+}
+
+void TfrmOptions::Bind(QCheckBox* box, bool TParams::*field, TSaved saved)
+{
+    AddBinding(
+        field, {box}, saved, [box, field](const TParams& p) { box->setChecked(p.*field); },
+        [box, field](TParams& p) { p.*field = box->isChecked(); });
+}
+
+void TfrmOptions::Bind(QRadioButton* whenTrue, QRadioButton* whenFalse, bool TParams::*field, TSaved saved)
+{
+    // A checked radio button of a group cannot be cleared; checking the other
+    // one clears it.
+    AddBinding(
+        field, {whenTrue, whenFalse}, saved,
+        [=](const TParams& p) { (p.*field ? whenTrue : whenFalse)->setChecked(true); },
+        [whenTrue, field](TParams& p) { p.*field = whenTrue->isChecked(); });
+}
+
+void TfrmOptions::Bind(QSlider* slider, std::int32_t TParams::*field, TSaved saved)
+{
+    AddBinding(
+        field, {slider}, saved, [slider, field](const TParams& p) { slider->setValue(p.*field); },
+        [slider, field](TParams& p) { p.*field = slider->value(); });
+}
+
+void TfrmOptions::Bind(QLineEdit* edit, QString TParams::*field, TSaved saved)
+{
+    AddBinding(
+        field, {edit}, saved, [edit, field](const TParams& p) { edit->setText(p.*field); },
+        [edit, field](TParams& p) { p.*field = edit->text(); });
+}
+
+void TfrmOptions::Bind(QComboBox* list, QString TParams::*field, TSaved saved)
+{
+    AddBinding(
+        field, {list}, saved,
+        [list, field](const TParams& p) {
+            list->setCurrentIndex(
+                list->findData(p.*field, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        },
+        // A stored value that the list does not know is kept as it was.
+        [list, field](TParams& p) {
+            if (list->currentIndex() >= 0)
+                p.*field = list->currentData().toString();
+        });
+}
+
+void TfrmOptions::Bind(QKeySequenceEdit* edit, QString TParams::*field, TSaved saved)
+{
+    AddBinding(
+        field, {edit}, saved,
+        [edit, field](const TParams& p) {
+            edit->setKeySequence(QKeySequence::fromString(p.*field, QKeySequence::PortableText));
+        },
+        [edit, field](TParams& p) { p.*field = edit->keySequence().toString(QKeySequence::PortableText); });
 }
 
 void TfrmOptions::FormCreate()
@@ -196,33 +284,18 @@ void TfrmOptions::FormShow()
 
 void TfrmOptions::LoadOptions()
 {
-    chkAutoRun->setChecked(Settings.AutoRun);
-    chkMinimize->setChecked(Settings.Minimize);
-    chkAutoPaste->setChecked(Settings.AutoPaste);
-    chkAutoCopy->setChecked(Settings.AutoCopy);
-    edtShortcut->setKeySequence(
-        QKeySequence::fromString(Settings.TranslateShortcut, QKeySequence::PortableText));
-
-    FOpenedLanguageCode = Settings.DisplayLanguageCode;
-    cmbLang->setCurrentIndex(
-        cmbLang->findData(FOpenedLanguageCode, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
-
-    tbFont->setValue(std::clamp(Settings.FontSize, MinFontSize, MaxFontSize));
-    tbFontChange();
-
+    for (const TOptionBinding& binding : FBindings)
+        binding.Show(Settings);
+    // The stored proxy is not shown while it is not in use.
     if (Settings.NoProxy) {
-        rbNoProxy->setChecked(true);
-        // The stored proxy is not shown while it is not in use.
         for (QLineEdit* field : {edtAddress, edtPort, edtUserName, edtPassword})
             field->clear();
-    } else {
-        rbManuallyProxy->setChecked(true);
-        edtAddress->setText(Settings.Address);
-        edtPort->setText(Settings.Port);
-        edtUserName->setText(Settings.UserName);
-        edtPassword->setText(Settings.Password);
     }
+    tbFontChange();
     rbNoProxyClick();
+    FShown = Settings;
+    for (const TOptionBinding& binding : FBindings)
+        binding.Take(FShown);
 }
 
 void TfrmOptions::rbNoProxyClick()
@@ -331,31 +404,14 @@ bool TfrmOptions::ReportSaveFailure(const QString& message)
 
 void TfrmOptions::SaveOptions()
 {
-    TParams p;
-    p.AutoRun = chkAutoRun->isChecked();
-    p.Minimize = chkMinimize->isChecked();
-    p.AutoPaste = chkAutoPaste->isChecked();
-    p.AutoCopy = chkAutoCopy->isChecked();
-    // A stored code that the list does not know is kept as it was.
-    p.DisplayLanguageCode =
-        cmbLang->currentIndex() < 0 ? FOpenedLanguageCode : cmbLang->currentData().toString();
-    p.FontSize = tbFont->value();
-    p.NoProxy = rbNoProxy->isChecked();
-    // Written whether or not the proxy is in use.
-    p.Address = edtAddress->text();
-    p.Port = edtPort->text();
-    p.UserName = edtUserName->text();
-    p.Password = edtPassword->text();
-    p.TranslateShortcut = edtShortcut->keySequence().toString(QKeySequence::PortableText);
-    using enum TSettingKey;
-    QList<TSettingKey> keys{Translator, AutoRun, Minimize, AutoPaste, AutoCopy, DisplayLanguageCode,
-                            FontSize,   NoProxy, Address,  Port,      UserName, Password};
-    // Only a changed shortcut is written: the file keeps its other keys as
-    // they always were.
-    if (p.TranslateShortcut !=
-        QKeySequence::fromString(Settings.TranslateShortcut, QKeySequence::PortableText)
-            .toString(QKeySequence::PortableText))
-        keys.append(TranslateShortcut);
+    TParams p = FShown;
+    for (const TOptionBinding& binding : FBindings)
+        binding.Take(p);
+    QList<TSettingKey> keys{TSettingKey::Translator};
+    for (const TOptionBinding& binding : FBindings) {
+        if (binding.AlwaysSaved || !SameSetting(p, FShown, binding.Key))
+            keys.append(binding.Key);
+    }
     WriteSettings(Settings.IniPath, p, std::span<const TSettingKey>(keys));
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "app/frm_Root.h"
+#include "settings/settings.h"
 
+#include <QList>
 #include <QSize>
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -15,6 +20,23 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTabWidget;
+
+// One setting as the Options dialog shows it: LoadOptions puts the stored
+// value into its controls, SaveOptions takes it back out.
+struct TOptionBinding
+{
+    TSettingKey Key;
+    // The controls that show it, in keyboard order.
+    QList<QWidget*> Controls;
+    // Written at every close, as the settings of the designed pages are; any
+    // other only when the user changed it, so that a file keeps the keys it
+    // had.
+    bool AlwaysSaved = false;
+    std::function<void(const TParams&)> Show;
+    // Leaves the value as it is when the controls show none (a list with
+    // nothing selected).
+    std::function<void(TParams&)> Take;
+};
 
 // The Options dialog: interface language, pane font size, start at log-in,
 // start minimized, automatic paste and copy, and the proxy. It shows Settings
@@ -52,6 +74,9 @@ public:
 
     // Closing by OK, the title bar or Escape all end here.
     void done(int result) override;
+
+    // Every setting the dialog shows, in the order the keys are written.
+    const std::vector<TOptionBinding>& Bindings() const { return FBindings; }
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* tsGeneral = nullptr;
@@ -98,13 +123,35 @@ protected:
 
 private:
     void BuildControls();
+    // Binds each setting to its controls; the keyboard order follows.
+    void BindSettings();
+
+    enum class TSaved
+    {
+        WhenChanged,
+        Always,
+    };
+    void Bind(QCheckBox* box, bool TParams::*field, TSaved saved = TSaved::WhenChanged);
+    // The first button is checked for true, the second for false.
+    void Bind(QRadioButton* whenTrue, QRadioButton* whenFalse, bool TParams::*field,
+              TSaved saved = TSaved::WhenChanged);
+    // The slider holds the value to its range.
+    void Bind(QSlider* slider, std::int32_t TParams::*field, TSaved saved = TSaved::WhenChanged);
+    void Bind(QLineEdit* edit, QString TParams::*field, TSaved saved = TSaved::WhenChanged);
+    // The item whose data is the value, letter case included.
+    void Bind(QComboBox* list, QString TParams::*field, TSaved saved = TSaved::WhenChanged);
+    // A key sequence in Qt's portable text.
+    void Bind(QKeySequenceEdit* edit, QString TParams::*field, TSaved saved = TSaved::WhenChanged);
+    void AddBinding(const TSettingField& field, QList<QWidget*> controls, TSaved saved,
+                    std::function<void(const TParams&)> show, std::function<void(TParams&)> take);
     // Moves to page 1 and into `field`; the close is refused.
     void RefuseClose(QLineEdit* field);
     // Shows the failed save; true when the user closes without saving.
     bool ReportSaveFailure(const QString& message);
 
-    // The interface language the dialog was opened with, stored again when
-    // the list selects nothing.
-    QString FOpenedLanguageCode;
+    std::vector<TOptionBinding> FBindings;
+    // The settings as LoadOptions showed them: what SaveOptions starts from
+    // and compares with.
+    TParams FShown;
     bool FCentred = false;
 };

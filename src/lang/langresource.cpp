@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QResource>
 #include <QXmlStreamReader>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -11,35 +12,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLang, "parlino.lang")
 
-constexpr std::array<const char*, InterfaceTextIdCount> kIdNames = {
-    "Source",
-    "Target",
-    "Trans",
-    "Pleasewait",
-    "Help",
-    "Options",
-    "About",
-    "Contactus",
-    "Visithome",
-    "Open",
-    "Close",
-    "Preferences",
-    "AutoRun",
-    "Minimize",
-    "AutoPaste",
-    "AutoCopy",
-    "InterfaceLanguage",
-    "SelectLanguage",
-    "FontSize",
-    "Default",
-    "Connection",
-    "ProxySettings",
-    "NoProxy",
-    "ManuallyProxy",
-    "Address",
-    "Port",
-    "Username",
-    "Password",
+constexpr std::array<const char*, InterfaceTextIdCount> kIdNames{
+#define PARLINO_INTERFACE_TEXT_NAME(id) #id,
+    PARLINO_INTERFACE_TEXTS(PARLINO_INTERFACE_TEXT_NAME)
+#undef PARLINO_INTERFACE_TEXT_NAME
 };
 
 // The document's bytes. An uncompressed resource is used in place, so a
@@ -120,13 +96,6 @@ void WarnOnError(const QXmlStreamReader& xml)
 }
 
 } // namespace
-
-const std::array<InterfaceTextId, InterfaceTextIdCount> AllInterfaceTextIds = [] {
-    std::array<InterfaceTextId, InterfaceTextIdCount> ids{};
-    for (int i = 0; i < InterfaceTextIdCount; ++i)
-        ids[static_cast<size_t>(i)] = static_cast<InterfaceTextId>(i);
-    return ids;
-}();
 
 QByteArray InterfaceTextIdName(InterfaceTextId id)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "lang/interfacetextids.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <array>
-#include <optional>
 
 // The embedded language document: one block of items per interface language
 // and the list of interface languages. Every call reads the document anew.
@@ -32,51 +32,6 @@ struct InterfaceLanguage
 };
 
 using InterfaceLanguageList = QList<InterfaceLanguage>;
-
-// The interface texts, in the order they stand in every block.
-enum class InterfaceTextId
-{
-    Source,
-    Target,
-    Trans,
-    Pleasewait,
-    Help,
-    Options,
-    About,
-    Contactus,
-    Visithome,
-    Open,
-    Close,
-    Preferences,
-    AutoRun,
-    Minimize,
-    AutoPaste,
-    AutoCopy,
-    InterfaceLanguage,
-    SelectLanguage,
-    FontSize,
-    Default,
-    Connection,
-    ProxySettings,
-    NoProxy,
-    ManuallyProxy,
-    Address,
-    Port,
-    Username,
-    Password,
-};
-
-inline constexpr int InterfaceTextIdCount = 28;
-
-// Every id in block order.
-extern const std::array<InterfaceTextId, InterfaceTextIdCount> AllInterfaceTextIds;
-
-// The item id that names `id` in the document, e.g. "Pleasewait".
-QByteArray InterfaceTextIdName(InterfaceTextId id);
-
-// The interface text an item id names. The match is exact, letter case
-// included; any other id is a language code.
-std::optional<InterfaceTextId> InterfaceTextIdFromName(QByteArrayView name);
 
 // The items of the block whose id matches `code` without regard to letter
 // case, in document order. Empty when no block matches.

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
-#include <utility>
 
 namespace {
 
@@ -38,6 +37,23 @@ bool SetCaption(QWidget* dialog, const char* name, InterfaceTextId id)
 
 } // namespace
 
+std::span<const TOptionsCaption> OptionsDialogCaptions()
+{
+    using enum InterfaceTextId;
+    static const TOptionsCaption captions[] = {
+        {"tsGeneral", Preferences},  {"tsConnection", Connection},
+        {"chkAutoRun", AutoRun},     {"chkMinimize", Minimize},
+        {"rgFont", FontSize},        {"chkAutoPaste", AutoPaste},
+        {"chkAutoCopy", AutoCopy},   {"rgLang", InterfaceLanguage},
+        {"labLang", SelectLanguage}, {"rgProxySettings", ProxySettings},
+        {"rbNoProxy", NoProxy},      {"rbManuallyProxy", ManuallyProxy},
+        {"labAddress", Address},     {"labPort", Port},
+        {"labUserName", Username},   {"labPassword", Password},
+        {"btnDefault", Default},
+    };
+    return captions;
+}
+
 QStringList LocalizeOptionsDialog(QWidget* dialog)
 {
     QStringList missing;
@@ -49,21 +65,9 @@ QStringList LocalizeOptionsDialog(QWidget* dialog)
         missing << QStringLiteral("cmbLang");
     }
     dialog->setWindowTitle(UiStrings[InterfaceTextId::Options]);
-    using enum InterfaceTextId;
-    const std::pair<const char*, InterfaceTextId> captions[] = {
-        {"tsGeneral", Preferences},  {"tsConnection", Connection},
-        {"chkAutoRun", AutoRun},     {"chkMinimize", Minimize},
-        {"rgFont", FontSize},        {"chkAutoPaste", AutoPaste},
-        {"chkAutoCopy", AutoCopy},   {"rgLang", InterfaceLanguage},
-        {"labLang", SelectLanguage}, {"rgProxySettings", ProxySettings},
-        {"rbNoProxy", NoProxy},      {"rbManuallyProxy", ManuallyProxy},
-        {"labAddress", Address},     {"labPort", Port},
-        {"labUserName", Username},   {"labPassword", Password},
-        {"btnDefault", Default},
-    };
-    for (const auto& [name, id] : captions) {
-        if (!SetCaption(dialog, name, id))
-            missing << QLatin1String(name);
+    for (const TOptionsCaption& caption : OptionsDialogCaptions()) {
+        if (!SetCaption(dialog, caption.Control, caption.Text))
+            missing << QLatin1String(caption.Control);
     }
 #ifndef NDEBUG
     if (!missing.isEmpty())

@@ -1,8 +1,23 @@
 #pragma once
 
+#include "lang/interfacetextids.h"
+
 #include <QStringList>
+#include <span>
 
 class QWidget;
+
+// A control of the Options dialog, by object name, and the interface text it
+// shows: a tab page's tab, a group box's title, a label's or button's text.
+struct TOptionsCaption
+{
+    const char* Control;
+    InterfaceTextId Text;
+};
+
+// Every caption LocalizeOptionsDialog sets besides the title, which shows
+// "Options".
+std::span<const TOptionsCaption> OptionsDialogCaptions();
 
 // Fills the Options dialog's interface-language selector `cmbLang` with the
 // 69 "English name : own name" items (each carrying its code) and sets the

@@ -8,7 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <array>
+#include <stdexcept>
 
 TSettings Settings;
 
@@ -16,30 +16,16 @@ namespace {
 
 const QString IniFileName = QStringLiteral("Parlino.ini");
 
-using enum TSettingKey;
 using SettingsKeys::Connection;
 using SettingsKeys::General;
 
-const std::array<TSettingKeyDef, 16> KeyTable{{
-    {FromLang, General, QStringLiteral("FromLang"), &TParams::FromLang},
-    {ToLang, General, QStringLiteral("ToLang"), &TParams::ToLang},
-    {AutoRun, General, QStringLiteral("AutoRun"), &TParams::AutoRun},
-    {Minimize, General, QStringLiteral("Minimize"), &TParams::Minimize},
-    {AutoPaste, General, QStringLiteral("AutoPaste"), &TParams::AutoPaste},
-    {AutoCopy, General, QStringLiteral("AutoCopy"), &TParams::AutoCopy},
-    {DisplayLanguageCode, General, QStringLiteral("DisplayLanguageCode"), &TParams::DisplayLanguageCode},
-    {FontSize, General, QStringLiteral("FontSize"), &TParams::FontSize, TReadRule::ZeroIsDefaultFontSize},
-    {NoProxy, Connection, QStringLiteral("NoProxy"), &TParams::NoProxy, TReadRule::EmptyIsTrue},
-    {Address, Connection, QStringLiteral("Address"), &TParams::Address},
-    {Port, Connection, QStringLiteral("Port"), &TParams::Port},
-    {UserName, Connection, QStringLiteral("UserName"), &TParams::UserName},
-    {Password, Connection, QStringLiteral("Password"), &TParams::Password},
-    {OfflineFallback, General, QStringLiteral("OfflineFallback"), &TParams::OfflineFallback,
-     TReadRule::EmptyIsTrue},
-    {TranslateShortcut, General, QStringLiteral("TranslateShortcut"), &TParams::TranslateShortcut,
-     TReadRule::AbsentIsDefaultShortcut},
-    {Translator, General, QStringLiteral("Translator"), std::monostate{}},
-}};
+const TSettingKeyDef KeyTable[] = {
+#define PARLINO_SETTING_ROW(field, section, rule)                                                            \
+    {TSettingKey::field, section, QStringLiteral(#field), &TParams::field, TReadRule::rule},
+    PARLINO_SETTING_KEYS(PARLINO_SETTING_ROW)
+#undef PARLINO_SETTING_ROW
+        {TSettingKey::Translator, General, QStringLiteral("Translator"), std::monostate{}},
+};
 
 template <class... Ts> struct TOverloaded : Ts...
 {
@@ -84,8 +70,26 @@ std::span<const TSettingKeyDef> SettingKeyTable()
 
 const TSettingKeyDef& SettingKeyDef(TSettingKey key)
 {
-    // The table is in the enumeration's order.
+    // The table and the enumeration are made from the same list.
     return KeyTable[static_cast<std::size_t>(key)];
+}
+
+TSettingKey SettingKeyOf(const TSettingField& field)
+{
+    for (const TSettingKeyDef& def : KeyTable) {
+        if (def.Field == field && !std::holds_alternative<std::monostate>(field))
+            return def.Key;
+    }
+    throw std::logic_error("a TParams field without a key in PARLINO_SETTING_KEYS");
+}
+
+bool SameSetting(const TParams& a, const TParams& b, TSettingKey key)
+{
+    return std::visit(TOverloaded{
+                          [](std::monostate) { return true; },
+                          [&](auto TParams::*field) { return a.*field == b.*field; },
+                      },
+                      SettingKeyDef(key).Field);
 }
 
 namespace {

@@ -6,7 +6,8 @@
 #include <span>
 #include <variant>
 
-// The settings that live in Parlino.ini, in the order they are loaded.
+// The settings that live in Parlino.ini. Each field has its key in
+// PARLINO_SETTING_KEYS below.
 struct TParams
 {
     QString FromLang;
@@ -46,25 +47,33 @@ inline const QString General = QStringLiteral("General");
 inline const QString Connection = QStringLiteral("Connection");
 } // namespace SettingsKeys
 
-// Every key of the settings file. Translator is written (always 0) and never
-// read; it has no field.
+// Every key of the settings file that has a field, in the order LoadSettings
+// reads them: X(field, section, reading rule). A key is stored under the name
+// of its TParams field, so a field is never renamed. The key enumeration and
+// the key table are made from this list.
+#define PARLINO_SETTING_KEYS(X)                                                                              \
+    X(FromLang, General, AsStored)                                                                           \
+    X(ToLang, General, AsStored)                                                                             \
+    X(AutoRun, General, AsStored)                                                                            \
+    X(Minimize, General, AsStored)                                                                           \
+    X(AutoPaste, General, AsStored)                                                                          \
+    X(AutoCopy, General, AsStored)                                                                           \
+    X(DisplayLanguageCode, General, AsStored)                                                                \
+    X(FontSize, General, ZeroIsDefaultFontSize)                                                              \
+    X(NoProxy, Connection, EmptyIsTrue)                                                                      \
+    X(Address, Connection, AsStored)                                                                         \
+    X(Port, Connection, AsStored)                                                                            \
+    X(UserName, Connection, AsStored)                                                                        \
+    X(Password, Connection, AsStored)                                                                        \
+    X(OfflineFallback, General, EmptyIsTrue)                                                                 \
+    X(TranslateShortcut, General, AbsentIsDefaultShortcut)
+
 enum class TSettingKey
 {
-    FromLang,
-    ToLang,
-    AutoRun,
-    Minimize,
-    AutoPaste,
-    AutoCopy,
-    DisplayLanguageCode,
-    FontSize,
-    NoProxy,
-    Address,
-    Port,
-    UserName,
-    Password,
-    OfflineFallback,
-    TranslateShortcut,
+#define PARLINO_SETTING_ENUMERATOR(field, section, rule) field,
+    PARLINO_SETTING_KEYS(PARLINO_SETTING_ENUMERATOR)
+#undef PARLINO_SETTING_ENUMERATOR
+    // Written (always 0) and never read; it has no field.
     Translator,
 };
 
@@ -99,6 +108,11 @@ struct TSettingKeyDef
 // The table of keys, in the order LoadSettings reads them; Translator last.
 std::span<const TSettingKeyDef> SettingKeyTable();
 const TSettingKeyDef& SettingKeyDef(TSettingKey key);
+// The key whose field `field` is; throws std::logic_error for a field without
+// a key.
+TSettingKey SettingKeyOf(const TSettingField& field);
+// Whether `a` and `b` hold the same value for `key` (Translator: always).
+bool SameSetting(const TParams& a, const TParams& b, TSettingKey key);
 
 // The font size used when the file holds none (or 0), and the range the
 // Options dialog offers.

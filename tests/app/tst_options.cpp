@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "testfiles.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -49,6 +50,59 @@ void WhenOptionsOpen(std::function<void(TfrmOptions*)> act)
 QString SelectedCode(const QComboBox* box)
 {
     return box->currentIndex() < 0 ? QStringLiteral("(none)") : box->currentData().toString();
+}
+
+// What a control shows, as text.
+QString Shown(const QWidget* control)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->isChecked() ? QStringLiteral("checked") : QStringLiteral("clear");
+    if (const auto* slider = qobject_cast<const QSlider*>(control))
+        return QString::number(slider->value());
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(control))
+        return SelectedCode(list);
+    if (const auto* keys = qobject_cast<const QKeySequenceEdit*>(control))
+        return keys->keySequence().toString(QKeySequence::PortableText);
+    return QStringLiteral("(a control of an unknown kind)");
+}
+
+// Every setting of the dialog, as its controls show it.
+QStringList ShownSettings(const TfrmOptions& dialog)
+{
+    QStringList shown;
+    for (const TOptionBinding& binding : dialog.Bindings()) {
+        for (const QWidget* control : binding.Controls)
+            shown << control->objectName() + u'=' + Shown(control);
+    }
+    return shown;
+}
+
+// Changes what `binding` shows to another value its setting can hold; a
+// text is a number, which a proxy port takes too.
+void ShowAnotherValue(const TOptionBinding& binding, int number)
+{
+    QWidget* control = binding.Controls.first();
+    if (qobject_cast<QRadioButton*>(control)) {
+        for (QWidget* other : binding.Controls) {
+            auto* radio = qobject_cast<QRadioButton*>(other);
+            if (!radio->isChecked()) {
+                radio->setChecked(true);
+                return;
+            }
+        }
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->setChecked(!box->isChecked());
+    } else if (auto* slider = qobject_cast<QSlider*>(control)) {
+        slider->setValue(slider->value() < slider->maximum() ? slider->value() + 1 : slider->minimum());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(QString::number(8000 + number));
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        list->setCurrentIndex(list->currentIndex() == list->count() - 1 ? 0 : list->count() - 1);
+    } else if (auto* keys = qobject_cast<QKeySequenceEdit*>(control)) {
+        keys->setKeySequence(QKeySequence(Qt::META | Qt::SHIFT | Qt::Key(Qt::Key_F1 + number % 12)));
+    }
 }
 
 // A client whose request waits until the test lets it answer.
@@ -98,6 +152,7 @@ private slots:
     void savedFile_data();
     void savedFile();
     void defaultThenOk();
+    void everySettingComesBack();
     void shortcutIsSavedWhenChanged_data();
     void shortcutIsSavedWhenChanged();
     void everyCloseSaves_data();
@@ -285,7 +340,7 @@ void TestOptions::dialogFrame()
     QCOMPARE(FDialog->PageControl1->tabText(0), QStringLiteral("Preferences"));
     QCOMPARE(FDialog->PageControl1->tabText(1), QStringLiteral("Connection"));
     QCOMPARE(FDialog->PageControl1->currentWidget(), FDialog->tsGeneral);
-    QCOMPARE(FDialog->cmbLang->count(), 69);
+    QCOMPARE(FDialog->cmbLang->count(), ReadInterfaceLanguageList().size());
     QCOMPARE(FDialog->cmbLang->itemText(0), QStringLiteral("English : English"));
     QVERIFY(!FDialog->cmbLang->isEditable());
 
@@ -533,6 +588,27 @@ void TestOptions::savedFile()
     // Settings alone.
     QCOMPARE(Settings.FontSize, before.FontSize);
     QCOMPARE(Settings.Address, before.Address);
+}
+
+void TestOptions::everySettingComesBack()
+{
+    // Each setting changed in its controls, saved, and shown again by the
+    // next opening: a control bound to the wrong key, a key that is not
+    // written or a value that does not survive the file shows here.
+    QVERIFY(Open());
+    const QStringList opened = ShownSettings(*FDialog);
+    int number = 0;
+    for (const TOptionBinding& binding : FDialog->Bindings())
+        ShowAnotherValue(binding, ++number);
+    const QStringList changed = ShownSettings(*FDialog);
+    QCOMPARE(changed.size(), opened.size());
+    for (qsizetype i = 0; i < changed.size(); ++i)
+        QVERIFY2(changed[i] != opened[i], qPrintable(changed[i]));
+
+    QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    QVERIFY(!FDialog->isVisible());
+    QVERIFY(Open());
+    QCOMPARE(ShownSettings(*FDialog), changed);
 }
 
 void TestOptions::shortcutIsSavedWhenChanged_data()

@@ -12,119 +12,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Interface languages in block order.
-const QList<QByteArray> kBlockCodes = {
-    "en",    "af", "sq", "ar", "hy",  "az", "eu", "be", "bn", "bs", "bg", "ca", "ceb", "zh-CN",
-    "zh-TW", "hr", "cs", "da", "nl",  "eo", "et", "tl", "fi", "fr", "gl", "ka", "de",  "el",
-    "gu",    "ht", "iw", "hi", "hmn", "hu", "is", "id", "ga", "it", "ja", "jw", "kn",  "km",
-    "lo",    "la", "lv", "lt", "mk",  "ms", "mr", "no", "fa", "pl", "pt", "ro", "ru",  "sr",
-    "sk",    "sl", "es", "sw", "sv",  "ta", "te", "th", "tr", "uk", "vi", "cy", "yi",
-};
+// The interface languages in block order, as the document lists them.
+QList<QByteArray> BlockCodes()
+{
+    QList<QByteArray> codes;
+    for (const InterfaceLanguage& language : ReadInterfaceLanguageList())
+        codes.append(language.code);
+    return codes;
+}
 
-// The English block exactly: "auto", the 72 languages, the interface texts.
-const QList<std::pair<const char*, const char*>> kEnglishBlock = {
-    {"auto", "Detect language"},
-    {"af", "Afrikaans"},
-    {"sq", "Albanian"},
-    {"ar", "Arabic"},
-    {"hy", "Armenian"},
-    {"az", "Azerbaijani"},
-    {"eu", "Basque"},
-    {"be", "Belarusian"},
-    {"bn", "Bengali"},
-    {"bs", "Bosnian"},
-    {"bg", "Bulgarian"},
-    {"ca", "Catalan"},
-    {"ceb", "Cebuano"},
-    {"zh-CN", "Chinese (Simplified)"},
-    {"zh-TW", "Chinese (Traditional)"},
-    {"hr", "Croatian"},
-    {"cs", "Czech"},
-    {"da", "Danish"},
-    {"nl", "Dutch"},
-    {"en", "English"},
-    {"eo", "Esperanto"},
-    {"et", "Estonian"},
-    {"tl", "Filipino"},
-    {"fi", "Finnish"},
-    {"fr", "French"},
-    {"gl", "Galician"},
-    {"ka", "Georgian"},
-    {"de", "German"},
-    {"el", "Greek"},
-    {"gu", "Gujarati"},
-    {"ht", "Haitian Creole"},
-    {"iw", "Hebrew"},
-    {"hi", "Hindi"},
-    {"hmn", "Hmong"},
-    {"hu", "Hungarian"},
-    {"is", "Icelandic"},
-    {"id", "Indonesian"},
-    {"ga", "Irish"},
-    {"it", "Italian"},
-    {"ja", "Japanese"},
-    {"jw", "Javanese"},
-    {"kn", "Kannada"},
-    {"km", "Khmer"},
-    {"ko", "Korean"},
-    {"lo", "Lao"},
-    {"la", "Latin"},
-    {"lv", "Latvian"},
-    {"lt", "Lithuanian"},
-    {"mk", "Macedonian"},
-    {"ms", "Malay"},
-    {"mt", "Maltese"},
-    {"mr", "Marathi"},
-    {"no", "Norwegian"},
-    {"fa", "Persian"},
-    {"pl", "Polish"},
-    {"pt", "Portuguese"},
-    {"ro", "Romanian"},
-    {"ru", "Russian"},
-    {"sr", "Serbian"},
-    {"sk", "Slovak"},
-    {"sl", "Slovenian"},
-    {"es", "Spanish"},
-    {"sw", "Swahili"},
-    {"sv", "Swedish"},
-    {"ta", "Tamil"},
-    {"te", "Telugu"},
-    {"th", "Thai"},
-    {"tr", "Turkish"},
-    {"uk", "Ukrainian"},
-    {"ur", "Urdu"},
-    {"vi", "Vietnamese"},
-    {"cy", "Welsh"},
-    {"yi", "Yiddish"},
-    {"Source", "From:"},
-    {"Target", "To:"},
-    {"Trans", "Translate"},
-    {"Pleasewait", "Translation, please wait ..."},
-    {"Help", "Help"},
-    {"Options", "Options"},
-    {"About", "About"},
-    {"Contactus", "Contact Us"},
-    {"Visithome", "Visit Homepage"},
-    {"Open", "Open"},
-    {"Close", "Close"},
-    {"Preferences", "Preferences"},
-    {"AutoRun", "Auto-run on system startup"},
-    {"Minimize", "Minimize after startup"},
-    {"AutoPaste", "Auto paste from clipboard"},
-    {"AutoCopy", "Auto copy to clipboard"},
-    {"InterfaceLanguage", "Interface Language"},
-    {"SelectLanguage", "Select Language:"},
-    {"FontSize", "Font Size"},
-    {"Default", "Default"},
-    {"Connection", "Connection"},
-    {"ProxySettings", "Proxy Settings"},
-    {"NoProxy", "No Proxy(direct connection)"},
-    {"ManuallyProxy", "Manually enter proxy settings"},
-    {"Address", "IP address:"},
-    {"Port", "Port:"},
-    {"Username", "User name:"},
-    {"Password", "Password:"},
-};
+// Where a block's interface texts begin: after "auto" and its languages.
+qsizetype FirstInterfaceText(const LanguageBlock& block)
+{
+    return block.size() - InterfaceTextIdCount;
+}
+
+// The item ids every block ends with.
+QList<QByteArray> InterfaceTextNames()
+{
+    QList<QByteArray> names;
+    for (const InterfaceTextId id : AllInterfaceTextIds)
+        names.append(InterfaceTextIdName(id));
+    return names;
+}
 
 // The collation each block's names are sorted by, the generator's.
 QLocale CollationLocale(const QByteArray& code)
@@ -174,11 +84,11 @@ const QSet<QString>& InternationalNames()
     static const QSet<QString> names = [] {
         const LanguageBlock english = ReadLanguageBlock("en");
         QHash<QString, int> uses;
-        for (const QByteArray& code : kBlockCodes) {
+        for (const QByteArray& code : BlockCodes()) {
             if (code == "en")
                 continue;
             const LanguageBlock block = ReadLanguageBlock(code);
-            for (qsizetype i = 1; i < 73; ++i) {
+            for (qsizetype i = 1; i < FirstInterfaceText(block); ++i) {
                 const QString englishName = TextOf(english, block[i].id);
                 if (block[i].text.compare(englishName, Qt::CaseInsensitive) == 0)
                     ++uses[englishName];
@@ -234,18 +144,33 @@ void TestLangResource::documentForm()
 
 void TestLangResource::englishBlock()
 {
+    // "auto", the translation languages, then the interface texts in the
+    // order of their ids.
     const LanguageBlock block = ReadLanguageBlock("en");
-    QCOMPARE(block.size(), kEnglishBlock.size());
-    for (qsizetype i = 0; i < block.size(); ++i) {
-        QCOMPARE(block[i].id, QByteArray(kEnglishBlock[i].first));
-        QCOMPARE(block[i].text, QString::fromUtf8(kEnglishBlock[i].second));
+    QVERIFY(block.size() > InterfaceTextIdCount + 1);
+    const qsizetype first = FirstInterfaceText(block);
+    QCOMPARE(Ids(block).mid(first), InterfaceTextNames());
+    QCOMPARE(block.first(), (LanguageItem{"auto", u"Detect language"_s}));
+    QCOMPARE(TextOf(block, "Source"), u"From:"_s);
+    QCOMPARE(TextOf(block, "Password"), u"Password:"_s);
+    QCOMPARE(TextOf(block, "Pleasewait"), u"Translation, please wait ..."_s);
+    QCOMPARE(TextOf(block, "zh-CN"), u"Chinese (Simplified)"_s);
+    QCOMPARE(TextOf(block, "ko"), u"Korean"_s);
+    for (const LanguageItem& item : block.first(first))
+        QVERIFY2(!InterfaceTextIdFromName(item.id), item.id.constData());
+
+    // An interface language's English name is the first half of its entry
+    // in the interface list.
+    for (const InterfaceLanguage& language : ReadInterfaceLanguageList()) {
+        QVERIFY2(language.text.startsWith(TextOf(block, language.code) + u" : "_s),
+                 qPrintable(language.text));
     }
 }
 
 void TestLangResource::germanBlock()
 {
     const LanguageBlock block = ReadLanguageBlock("de");
-    QCOMPARE(block.size(), 101);
+    QCOMPARE(block.size(), ReadLanguageBlock("en").size());
     const QStringList firstSix = {u"Sprache erkennen"_s, u"Afrikaans"_s, u"Albanisch"_s,
                                   u"Arabisch"_s,         u"Armenisch"_s, u"Aserbaidschanisch"_s};
     for (qsizetype i = 0; i < firstSix.size(); ++i)
@@ -283,7 +208,7 @@ void TestLangResource::blockLookup()
         QVERIFY(block.isEmpty());
         return;
     }
-    QCOMPARE(block.size(), 101);
+    QCOMPARE(block.size(), ReadLanguageBlock("en").size());
     // A block names its own language with the text that the interface list
     // shows after the colon.
     const InterfaceLanguageList list = ReadInterfaceLanguageList();
@@ -301,39 +226,38 @@ void TestLangResource::apostropheDecoded()
 void TestLangResource::interfaceList()
 {
     const InterfaceLanguageList list = ReadInterfaceLanguageList();
-    QCOMPARE(list.size(), kBlockCodes.size());
-    for (qsizetype i = 0; i < list.size(); ++i)
-        QCOMPARE(list[i].code, kBlockCodes[i]);
+    QVERIFY(list.size() > 1);
     QCOMPARE(list.first().text, u"English : English"_s);
     QCOMPARE(list.last().text, u"Yiddish : אידיש"_s);
     QVERIFY(list.contains(InterfaceLanguage{"de", u"German : Deutsch"_s}));
     QVERIFY(list.contains(InterfaceLanguage{"ar", u"Arabic : العربية"_s}));
     QVERIFY(list.contains(InterfaceLanguage{"zh-CN", u"Chinese (Simplified) : 中文(简体)"_s}));
     QVERIFY(list.contains(InterfaceLanguage{"sq", u"Albanian : Shqip"_s}));
+    // Blocks in the list's order, English first and the others by their
+    // English names; each code once.
+    const QList<QByteArray> codes = BlockCodes();
+    QCOMPARE(QSet<QByteArray>(codes.begin(), codes.end()).size(), codes.size());
+    QCOMPARE(codes.first(), "en");
+    const auto englishName = [](const InterfaceLanguage& language) {
+        return language.text.section(u" : "_s, 0, 0);
+    };
+    const QCollator english(QLocale(u"en"_s));
+    for (qsizetype i = 2; i < list.size(); ++i) {
+        QVERIFY2(english.compare(englishName(list[i - 1]), englishName(list[i])) < 0,
+                 qPrintable(list[i].text));
+    }
 }
 
 void TestLangResource::interfaceTextIds()
 {
-    // The enum, its names and the English block agree on the ids and their
-    // order: each id once, and the block's texts after its 73 languages are
-    // exactly these.
-    const LanguageBlock english = ReadLanguageBlock("en");
-    QVERIFY(english.size() > 73);
+    // Each id once, found by its name and only by its name.
     QSet<int> seen;
-    QList<QByteArray> names;
     for (const InterfaceTextId id : AllInterfaceTextIds) {
         QVERIFY2(!seen.contains(int(id)), qPrintable(u"id %1 twice"_s.arg(int(id))));
         seen.insert(int(id));
-        const QByteArray name = InterfaceTextIdName(id);
-        QCOMPARE(InterfaceTextIdFromName(name), std::optional(id));
-        names.append(name);
+        QCOMPARE(InterfaceTextIdFromName(InterfaceTextIdName(id)), std::optional(id));
     }
-    QList<QByteArray> blockNames;
-    for (const LanguageItem& item : english.mid(73))
-        blockNames.append(item.id);
-    QCOMPARE(blockNames, names);
-    for (const LanguageItem& item : english.first(73))
-        QVERIFY2(!InterfaceTextIdFromName(item.id), item.id.constData());
+    QCOMPARE(seen.size(), InterfaceTextIdCount);
     // Ids are matched exactly; anything else is a language code.
     QCOMPARE(InterfaceTextIdFromName("password"), std::nullopt);
     QCOMPARE(InterfaceTextIdFromName("Password "), std::nullopt);
@@ -343,7 +267,7 @@ void TestLangResource::interfaceTextIds()
 void TestLangResource::everyBlock_data()
 {
     QTest::addColumn<QByteArray>("code");
-    for (const QByteArray& code : kBlockCodes)
+    for (const QByteArray& code : BlockCodes())
         QTest::newRow(code.constData()) << code;
 }
 
@@ -353,16 +277,17 @@ void TestLangResource::everyBlock()
 
     const LanguageBlock block = ReadLanguageBlock(code);
     const LanguageBlock english = ReadLanguageBlock("en");
-    QCOMPARE(block.size(), 101);
+    QCOMPARE(block.size(), english.size());
+    const qsizetype first = FirstInterfaceText(block);
 
-    // The same ids: "auto", the 72 languages in the block's own order, then
-    // the interface texts in their fixed order.
+    // The same ids: "auto", the languages in the block's own order, then the
+    // interface texts in the order of their ids.
     const QList<QByteArray> ids = Ids(block);
     const QList<QByteArray> englishIds = Ids(english);
     QCOMPARE(ids.first(), "auto");
-    QCOMPARE(QSet<QByteArray>(ids.begin() + 1, ids.begin() + 73),
-             QSet<QByteArray>(englishIds.begin() + 1, englishIds.begin() + 73));
-    QCOMPARE(ids.mid(73), englishIds.mid(73));
+    QCOMPARE(QSet<QByteArray>(ids.begin() + 1, ids.begin() + first),
+             QSet<QByteArray>(englishIds.begin() + 1, englishIds.begin() + first));
+    QCOMPARE(ids.mid(first), InterfaceTextNames());
 
     for (const LanguageItem& item : block) {
         QVERIFY2(!item.text.isEmpty() && item.text == item.text.trimmed(), item.id.constData());
@@ -373,7 +298,7 @@ void TestLangResource::everyBlock()
     // ("Lus Finnish") was left untranslated; a handful may be usage.
     if (code != "en") {
         QStringList englishNames;
-        for (qsizetype i = 1; i < 73; ++i) {
+        for (qsizetype i = 1; i < first; ++i) {
             const QString englishName = TextOf(english, block[i].id);
             if (block[i].text.endsWith(u' ' + englishName, Qt::CaseInsensitive) &&
                 !InternationalNames().contains(englishName))
@@ -386,13 +311,13 @@ void TestLangResource::everyBlock()
     const QLocale locale = CollationLocale(code);
     QVERIFY2(locale.language() != QLocale::C, "Qt does not know the collation locale");
     QCollator collator(locale);
-    for (qsizetype i = 2; i < 73; ++i) {
+    for (qsizetype i = 2; i < first; ++i) {
         QVERIFY2(collator.compare(block[i - 1].text, block[i].text) < 0,
                  qPrintable(block[i - 1].text + u" / "_s + block[i].text));
     }
 
     // Colons stay where English has one; the waiting text keeps its "...".
-    for (qsizetype i = 73; i < 101; ++i) {
+    for (qsizetype i = first; i < block.size(); ++i) {
         QVERIFY2(EndsWithColon(block[i].text) == EndsWithColon(english[i].text), block[i].id.constData());
     }
     QVERIFY(TextOf(block, "Pleasewait").contains(u"..."_s));

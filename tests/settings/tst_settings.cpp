@@ -9,9 +9,22 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <variant>
+
+namespace {
+
+template <class... Ts> struct TOverloaded : Ts...
+{
+    using Ts::operator()...;
+};
+template <class... Ts> TOverloaded(Ts...) -> TOverloaded<Ts...>;
+
+} // namespace
 
 class TestSettings : public QObject
 {
@@ -28,6 +41,9 @@ private slots:
     void translateShortcutAbsentOrEmpty_data();
     void translateShortcutAbsentOrEmpty();
     void keyTableWritesWhatItReads();
+    void storedKeysKeepTheirNames_data();
+    void storedKeysKeepTheirNames();
+    void keysOfFields();
     void severalKeysAreWrittenAllOrNone();
     void writesReadBack();
     void writeKeepsTheRestOfTheFile();
@@ -196,44 +212,67 @@ void TestSettings::translateShortcutAbsentOrEmpty()
 
 void TestSettings::keyTableWritesWhatItReads()
 {
-    // Every field through the table and back, so a key with the wrong
-    // section, name or field shows as a difference.
-    TParams stored;
-    stored.FromLang = QStringLiteral("fr");
-    stored.ToLang = QStringLiteral("zh-CN");
-    stored.AutoRun = stored.Minimize = stored.AutoPaste = stored.AutoCopy = true;
-    stored.DisplayLanguageCode = QStringLiteral("de");
-    stored.FontSize = 27;
-    stored.NoProxy = false;
-    stored.Address = QStringLiteral("proxy.example");
-    stored.Port = QStringLiteral("3128");
-    stored.UserName = QStringLiteral("user");
-    stored.Password = QStringLiteral("secret");
-    stored.OfflineFallback = false;
-    stored.TranslateShortcut = QStringLiteral("Meta+F12");
+    // Every key through the table and back, each with a value that is not
+    // its default, so a key with the wrong section, name, field or rule shows
+    // as a difference.
+    const TParams defaults = DefaultParams();
+    TParams stored = defaults;
+    QList<TSettingKey> keys;
     for (const TSettingKeyDef& def : SettingKeyTable()) {
         QCOMPARE(&SettingKeyDef(def.Key), &def);
-        WriteSetting(FPath, stored, def.Key);
+        keys.append(def.Key);
+        std::visit(TOverloaded{
+                       [](std::monostate) {},
+                       [&](QString TParams::*field) { stored.*field = def.Name + QStringLiteral("-value"); },
+                       [&](bool TParams::*field) { stored.*field = !(defaults.*field); },
+                       [&](std::int32_t TParams::*field) { stored.*field = defaults.*field + 7; },
+                   },
+                   def.Field);
     }
+    WriteSettings(FPath, stored, std::span<const TSettingKey>(keys));
     const TParams read = ReadParams(FPath);
-    QCOMPARE(read.FromLang, stored.FromLang);
-    QCOMPARE(read.ToLang, stored.ToLang);
-    QVERIFY(read.AutoRun && read.Minimize && read.AutoPaste && read.AutoCopy);
-    QCOMPARE(read.DisplayLanguageCode, stored.DisplayLanguageCode);
-    QCOMPARE(read.FontSize, stored.FontSize);
-    QCOMPARE(read.NoProxy, false);
-    QCOMPARE(read.Address, stored.Address);
-    QCOMPARE(read.Port, stored.Port);
-    QCOMPARE(read.UserName, stored.UserName);
-    QCOMPARE(read.Password, stored.Password);
-    QCOMPARE(read.OfflineFallback, false);
-    QCOMPARE(read.TranslateShortcut, stored.TranslateShortcut);
-    QCOMPARE(ReadFile(FPath).replace("\r\n", "\n"),
-             QByteArray("[General]\nFromLang=fr\nToLang=zh-CN\nAutoRun=1\nMinimize=1\nAutoPaste=1\n"
-                        "AutoCopy=1\nDisplayLanguageCode=de\nFontSize=27\nOfflineFallback=0\n"
-                        "TranslateShortcut=Meta+F12\nTranslator=0\n"
-                        "[Connection]\nNoProxy=0\nAddress=proxy.example\nPort=3128\nUserName=user\n"
-                        "Password=secret\n"));
+    for (const TSettingKeyDef& def : SettingKeyTable()) {
+        QVERIFY2(SameSetting(read, stored, def.Key), qPrintable(def.Name));
+        if (!std::holds_alternative<std::monostate>(def.Field))
+            QVERIFY2(!SameSetting(read, defaults, def.Key), qPrintable(def.Name));
+    }
+    QCOMPARE(ReadStringKey(FPath, SettingsKeys::General, QStringLiteral("Translator")), QStringLiteral("0"));
+}
+
+void TestSettings::storedKeysKeepTheirNames_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("name");
+    // Names in files that exist: a key is stored under its field's name, and
+    // renaming the field would lose what users have set.
+    const auto row = [](const char* section, const char* name) {
+        QTest::newRow(name) << QString::fromLatin1(section) << QString::fromLatin1(name);
+    };
+    for (const char* name :
+         {"FromLang", "ToLang", "AutoRun", "Minimize", "AutoPaste", "AutoCopy", "DisplayLanguageCode",
+          "FontSize", "OfflineFallback", "TranslateShortcut", "Translator"})
+        row("General", name);
+    for (const char* name : {"NoProxy", "Address", "Port", "UserName", "Password"})
+        row("Connection", name);
+}
+
+void TestSettings::storedKeysKeepTheirNames()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, name);
+    const auto table = SettingKeyTable();
+    const auto def =
+        std::find_if(table.begin(), table.end(), [&](const TSettingKeyDef& d) { return d.Name == name; });
+    QVERIFY(def != table.end());
+    QCOMPARE(def->Section, section);
+}
+
+void TestSettings::keysOfFields()
+{
+    QCOMPARE(SettingKeyOf(&TParams::FromLang), TSettingKey::FromLang);
+    QCOMPARE(SettingKeyOf(&TParams::Password), TSettingKey::Password);
+    QCOMPARE(SettingKeyOf(&TParams::TranslateShortcut), TSettingKey::TranslateShortcut);
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, SettingKeyOf(std::monostate{}));
 }
 
 void TestSettings::severalKeysAreWrittenAllOrNone()

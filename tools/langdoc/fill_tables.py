@@ -1,23 +1,27 @@
 #!/usr/bin/python3
 """Fill the per-language source tables in resources/lang/tables/.
 
-Language names come from the CLDR data of Debian's python3-babel. A row that
-already holds a text is left alone, so corrections made by hand survive a
-second run; pass --refresh-names to take the CLDR names again. Languages CLDR
-does not name in a locale are left empty and must be written by hand.
+Every table gets a row for every id, in table order: a row the table lacks
+(an interface text just added to src/lang/interfacetextids.h, a new language)
+is added empty, and the script lists the rows left to write.
 
-Interface texts can be merged from a batch file: one "[code]" line per
-language, followed by 29 lines in table order ("auto" and the 28 interface
-texts). Lines starting with "#" are ignored.
+Empty language-name rows are filled from the CLDR data of Debian's
+python3-babel, which is needed only then. A row that already holds a text is
+left alone, so corrections made by hand survive a second run; pass
+--refresh-names to take the CLDR names again. Languages CLDR does not name in
+a locale are left empty and must be written by hand.
+
+Texts can be merged from a batch file: one "[code]" line per language, followed
+either by "id<TAB>text" lines, or by one line per text in table order for
+"auto" and every interface text. Lines starting with "#" are ignored.
 
 Run with /usr/bin/python3: Debian's babel and PyICU belong to it.
 """
 
 import argparse
+import functools
 import pathlib
 import sys
-
-import babel
 
 import langdata
 import tables
@@ -32,7 +36,20 @@ FIXED_NAMES = {
 }
 
 
+@functools.cache
+def _babel():
+    try:
+        import babel
+    except ImportError:
+        print("python3-babel is not installed (scripts/setup docs): names left to write by hand")
+        return None
+    return babel
+
+
 def cldr_names(block):
+    babel = _babel()
+    if babel is None:
+        return {}
     try:
         locale = babel.Locale.parse(langdata.CLDR_BLOCK_LOCALES.get(block, block))
     except babel.UnknownLocaleError:
@@ -55,14 +72,23 @@ def read_batch(path):
         if line.startswith("[") and line.endswith("]"):
             current = line[1:-1]
             batches[current] = []
+        elif current is None:
+            sys.exit(f"{path}: {line!r} comes before the first [code] line")
         else:
             batches[current].append(line)
     ids = ("auto",) + langdata.INTERFACE_IDS
     result = {}
     for code, lines in batches.items():
-        if len(lines) != len(ids):
+        if lines and all("\t" in line for line in lines):
+            rows = dict(line.split("\t", 1) for line in lines)
+            unknown = [i for i in rows if i not in langdata.TABLE_IDS]
+            if unknown:
+                sys.exit(f"{path}: [{code}] has unknown ids {' '.join(unknown)}")
+            result[code] = {i: text.strip() for i, text in rows.items()}
+        elif len(lines) != len(ids):
             sys.exit(f"{path}: [{code}] has {len(lines)} lines, expected {len(ids)}")
-        result[code] = dict(zip(ids, lines))
+        else:
+            result[code] = dict(zip(ids, lines))
     return result
 
 
@@ -74,6 +100,8 @@ def main():
     parser.add_argument("--refresh-names", action="store_true")
     args = parser.parse_args()
 
+    if args.refresh_names and _babel() is None:
+        sys.exit("--refresh-names takes the names from python3-babel")
     batch = read_batch(args.texts) if args.texts else {}
     codes = args.codes or (list(batch) if batch else langdata.BLOCK_CODES)
     for block in codes:
@@ -81,19 +109,14 @@ def main():
             sys.exit(f"unknown block code {block!r}")
         path = args.tables / f"{block}.tsv"
         rows = tables.read_table(path, strict=False) if path.exists() else {}
-        if block == "en":
-            names = dict(langdata.ENGLISH_NAMES)
-        else:
-            names = cldr_names(block)
-        for code in langdata.LANGUAGE_CODES:
-            if args.refresh_names or not rows.get(code):
+        unnamed = [c for c in langdata.LANGUAGE_CODES if args.refresh_names or not rows.get(c)]
+        if unnamed:
+            names = dict(langdata.ENGLISH_NAMES) if block == "en" else cldr_names(block)
+            for code in unnamed:
                 rows[code] = names.get(code, "")
         for (owner, code), text in FIXED_NAMES.items():
             if owner == block:
                 rows[code] = text
-        if block == "en":
-            rows["auto"] = "Detect language"
-            rows.update(langdata.INTERFACE_TEXTS)
         rows.update(batch.get(block, {}))
         tables.write_table(path, block, rows)
         missing = [i for i in langdata.TABLE_IDS if not rows.get(i)]

@@ -1,6 +1,7 @@
 """Fixed facts about the language document shared by the generator and the table filler."""
 
 import pathlib
+import re
 
 import icu
 
@@ -34,47 +35,45 @@ ENGLISH_NAMES = {
 }
 LANGUAGE_CODES = tuple(ENGLISH_NAMES)
 
-# The interface texts, in block order, with the English block's wording.
-INTERFACE_TEXTS = {
-    "Source": "From:",
-    "Target": "To:",
-    "Trans": "Translate",
-    "Pleasewait": "Translation, please wait ...",
-    "Help": "Help",
-    "Options": "Options",
-    "About": "About",
-    "Contactus": "Contact Us",
-    "Visithome": "Visit Homepage",
-    "Open": "Open",
-    "Close": "Close",
-    "Preferences": "Preferences",
-    "AutoRun": "Auto-run on system startup",
-    "Minimize": "Minimize after startup",
-    "AutoPaste": "Auto paste from clipboard",
-    "AutoCopy": "Auto copy to clipboard",
-    "InterfaceLanguage": "Interface Language",
-    "SelectLanguage": "Select Language:",
-    "FontSize": "Font Size",
-    "Default": "Default",
-    "Connection": "Connection",
-    "ProxySettings": "Proxy Settings",
-    "NoProxy": "No Proxy(direct connection)",
-    "ManuallyProxy": "Manually enter proxy settings",
-    "Address": "IP address:",
-    "Port": "Port:",
-    "Username": "User name:",
-    "Password": "Password:",
-}
-INTERFACE_IDS = tuple(INTERFACE_TEXTS)
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+# The interface texts, in block order: the program's own list, one X(id) per
+# line of the macro PARLINO_INTERFACE_TEXTS. Their wording, English included,
+# is in the tables.
+INTERFACE_IDS_FILE = ROOT / "src" / "lang" / "interfacetextids.h"
+
+
+def _read_interface_ids(path):
+    lines = path.read_text(encoding="utf-8").split("\n")
+    start = next(
+        (i for i, line in enumerate(lines) if line.startswith("#define PARLINO_INTERFACE_TEXTS(X)")), None
+    )
+    if start is None:
+        raise ValueError(f"{path}: no #define PARLINO_INTERFACE_TEXTS(X)")
+    ids = []
+    number = start
+    # The macro's lines end in a backslash, all but its last.
+    while lines[number].rstrip().endswith("\\"):
+        number += 1
+        item = re.fullmatch(r"\s*X\((\w+)\)\s*\\?\s*", lines[number])
+        if not item:
+            raise ValueError(f"{path}:{number + 1}: expected one X(id): {lines[number]!r}")
+        if item[1] in ids:
+            raise ValueError(f"{path}:{number + 1}: id {item[1]!r} appears twice")
+        ids.append(item[1])
+    if not ids:
+        raise ValueError(f"{path}: PARLINO_INTERFACE_TEXTS lists no id")
+    return tuple(ids)
+
+
+INTERFACE_IDS = _read_interface_ids(INTERFACE_IDS_FILE)
 
 # Row order of every table: "auto", the languages, the interface texts.
 TABLE_IDS = ("auto",) + LANGUAGE_CODES + INTERFACE_IDS
 
 # The service's codes that CLDR and ICU know under other names, shared with
 # the program: see the file's own comments.
-SERVICE_CODES_FILE = (
-    pathlib.Path(__file__).resolve().parents[2] / "resources" / "lang" / "servicecodes.tsv"
-)
+SERVICE_CODES_FILE = ROOT / "resources" / "lang" / "servicecodes.tsv"
 _SERVICE_CODE_COLUMNS = ("service", "locale", "names", "cldr", "collation")
 
 
