@@ -143,6 +143,8 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(TScript)
+
 class TestPortalShortcut : public QObject
 {
     Q_OBJECT
@@ -354,8 +356,6 @@ void TestPortalShortcut::closeEndsTheSession()
     QCoreApplication::processEvents();
     QVERIFY(activated.isEmpty());
 }
-
-Q_DECLARE_METATYPE(TScript)
 
 int main(int argc, char** argv)
 {
