@@ -1,6 +1,7 @@
 #include "app/frm_Options.h"
 
 #include "app/fittext.h"
+#include "app/shortcutedit.h"
 #include "app/messagebox.h"
 #include "lang/uistrings.h"
 #include "platform/autostart.h"
@@ -114,8 +115,13 @@ void TfrmOptions::BuildControls()
     labPortError->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
     labPortError->hide();
 
-    edtShortcut = Placed(new QKeySequenceEdit(tsShortcut), "edtShortcut", QRect(10, 34, 200, 22));
+    auto* shortcut = new TShortcutEdit(tsShortcut);
+    edtShortcut = Placed(shortcut, "edtShortcut", QRect(10, 34, 200, 22));
     edtShortcut->setClearButtonEnabled(true);
+    labShortcutRefused = Placed(new QLabel(tsShortcut), "labShortcutRefused", QRect(10, 60, 407, 32));
+    labShortcutRefused->setWordWrap(true);
+    labShortcutRefused->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(shortcut, &TShortcutEdit::Refused, labShortcutRefused, &QLabel::setText);
     labShortcut = Placed(new QLabel(QStringLiteral("Translate the selection from any program:"), tsShortcut),
                          "labShortcut", QRect(10, 12, 407, 16));
     labShortcut->setBuddy(edtShortcut);
@@ -124,15 +130,9 @@ void TfrmOptions::BuildControls()
                                          "Desktops can also bind a key to the D-Bus call "
                                          "io.github.norvanesys.Parlino.TranslateSelection."),
                           tsShortcut),
-               "labShortcutHint", QRect(10, 66, 407, 64));
+               "labShortcutHint", QRect(10, 96, 407, 64));
     labShortcutHint->setWordWrap(true);
     labShortcutHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // One key combination: what follows a first chord is no global key.
-    connect(edtShortcut, &QKeySequenceEdit::editingFinished, this, [this] {
-        const QKeySequence keys = edtShortcut->keySequence();
-        if (keys.count() > 1)
-            edtShortcut->setKeySequence(QKeySequence(keys[0]));
-    });
 
     // How the controls follow the dialog when it grows to its texts: the
     // pages and their boxes widen with it, the buttons keep to their corners.

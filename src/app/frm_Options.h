@@ -87,6 +87,8 @@ public:
     QLabel* labShortcut = nullptr;
     QKeySequenceEdit* edtShortcut = nullptr;
     QLabel* labShortcutHint = nullptr;
+    // Why the last key pressed in the shortcut field was refused.
+    QLabel* labShortcutRefused = nullptr;
     QPushButton* btnDefault = nullptr;
     QPushButton* btnOk = nullptr;
 

@@ -155,6 +155,8 @@ private slots:
     void everySettingComesBack();
     void shortcutIsSavedWhenChanged_data();
     void shortcutIsSavedWhenChanged();
+    void shortcutFieldLeavesDialogKeys_data();
+    void shortcutFieldLeavesDialogKeys();
     void everyCloseSaves_data();
     void everyCloseSaves();
     void refusedClose_data();
@@ -643,6 +645,44 @@ void TestOptions::shortcutIsSavedWhenChanged()
         QVERIFY(!ReadIni().contains("TranslateShortcut"));
     else
         QVERIFY2(ReadIni().contains(stored), ReadIni().constData());
+}
+
+void TestOptions::shortcutFieldLeavesDialogKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QByteArray>("stored");
+
+    QTest::newRow("Escape closes") << int(Qt::Key_Escape) << true << false
+                                   << QByteArray("TranslateShortcut=Meta+T");
+    QTest::newRow("Return is OK") << int(Qt::Key_Return) << true << false
+                                  << QByteArray("TranslateShortcut=Meta+T");
+    QTest::newRow("Backspace turns it off") << int(Qt::Key_Backspace) << false << false
+                                            << QByteArray("TranslateShortcut=\r\n");
+    QTest::newRow("an arrow alone is refused") << int(Qt::Key_Up) << false << true
+                                               << QByteArray("TranslateShortcut=Meta+T");
+    QTest::newRow("a letter alone is refused") << int(Qt::Key_R) << false << true
+                                               << QByteArray("TranslateShortcut=Meta+T");
+}
+
+void TestOptions::shortcutFieldLeavesDialogKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    QFETCH(bool, refused);
+    QFETCH(QByteArray, stored);
+
+    QVERIFY(Open("[General]\nTranslateShortcut=Meta+T\n"));
+    FDialog->PageControl1->setCurrentWidget(FDialog->tsShortcut);
+    FDialog->edtShortcut->setFocus();
+    QTest::keyClick(FDialog->edtShortcut, Qt::Key(key));
+    QCOMPARE(!FDialog->isVisible(), closes);
+    QCOMPARE(!FDialog->labShortcutRefused->text().isEmpty(), refused);
+    if (!closes)
+        QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
+    QVERIFY(!FDialog->isVisible());
+    QVERIFY2(ReadIni().contains(stored), ReadIni().constData());
 }
 
 void TestOptions::defaultThenOk()

@@ -65,6 +65,11 @@ void TestShortcutEdit::keysRecordedOrRefused_data()
     QTest::newRow("Shift and a letter") << int(Qt::Key_A) << int(Qt::ShiftModifier) << QString();
     QTest::newRow("space alone") << int(Qt::Key_Space) << 0 << QString();
     QTest::newRow("a digit alone") << int(Qt::Key_5) << 0 << QString();
+    QTest::newRow("an arrow alone") << int(Qt::Key_Up) << 0 << QString();
+    QTest::newRow("Home alone") << int(Qt::Key_Home) << 0 << QString();
+    QTest::newRow("Print alone") << int(Qt::Key_Print) << 0 << QStringLiteral("Print");
+    QTest::newRow("Ctrl+Alt+Up") << int(Qt::Key_Up) << int(Qt::ControlModifier | Qt::AltModifier)
+                                 << QStringLiteral("Ctrl+Alt+Up");
 }
 
 void TestShortcutEdit::keysRecordedOrRefused()
