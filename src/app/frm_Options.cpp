@@ -1,8 +1,8 @@
 #include "app/frm_Options.h"
 
 #include "app/fittext.h"
-#include "app/shortcutedit.h"
 #include "app/messagebox.h"
+#include "app/shortcutedit.h"
 #include "lang/uistrings.h"
 #include "platform/autostart.h"
 #include "platform/programfolder.h"

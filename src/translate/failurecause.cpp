@@ -21,10 +21,21 @@ QString ServiceCause(const THttpError& failure, const TFailureContext& context)
         return QStringLiteral("The proxy %1 did not answer").arg(context.Proxy);
     case THttpFailureKind::ProxyRefused:
         return QStringLiteral("The proxy %1 refused the connection: %2").arg(context.Proxy, detail);
+    case THttpFailureKind::ProxyAnswered:
+        if (failure.Status().Code == 407)
+            return QStringLiteral("The proxy %1 asks for a user name and password (407)").arg(context.Proxy);
+        return QStringLiteral("The proxy %1 refused the connection (%2)")
+            .arg(context.Proxy)
+            .arg(failure.Status().Code);
+    case THttpFailureKind::ProxyNotProxy:
+        return QStringLiteral("The proxy %1 did not answer as a proxy").arg(context.Proxy);
     case THttpFailureKind::TimedOut:
         return QStringLiteral("No answer within %1 s").arg(failure.Seconds());
-    case THttpFailureKind::Closed:
     case THttpFailureKind::Broken:
+        if (detail == QLatin1String(ConnectionResetDetail))
+            return QStringLiteral("The connection was reset before the answer was complete");
+        [[fallthrough]];
+    case THttpFailureKind::Closed:
         return detail.isEmpty()
                    ? QStringLiteral("The connection was closed before the answer was complete")
                    : QStringLiteral("The connection was closed before the answer was complete: %1")

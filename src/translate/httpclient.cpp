@@ -354,6 +354,28 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
         return THttpError(curlSays.toStdString(), kind, detail);
     };
 
+    // libcurl reports a tunnel the proxy refused, or an answer that is no
+    // proxy's, as a failure to receive.
+    long connectCode = 0;
+    if (viaProxy && rc != CURLE_OK)
+        curl.EasyGetinfo(c, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+    if (viaProxy && (connectCode < 200 || connectCode >= 300)) {
+        switch (rc) {
+        case CURLE_PROXY:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            if (connectCode != 0)
+                throw THttpError::ProxyAnswer(curlSays.toStdString(), static_cast<int>(connectCode),
+                                              curlSays);
+            throw failed(THttpFailureKind::ProxyNotProxy, curlSays);
+        default:
+            break;
+        }
+    }
+
     switch (rc) {
     case CURLE_OK: {
         long code = 0;
@@ -379,7 +401,13 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
         throw failed(THttpFailureKind::ProxyRefused, curlSays);
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-        throw failed(THttpFailureKind::Broken, osSays);
+        // The system's number may belong to an earlier call; libcurl's words
+        // name what broke ("Recv failure: Connection reset by peer").
+        throw failed(THttpFailureKind::Broken,
+                     curlSays.contains(QLatin1String("reset"), Qt::CaseInsensitive) ||
+                             curlSays.contains(QLatin1String("Broken pipe"))
+                         ? QString::fromLatin1(ConnectionResetDetail)
+                         : curlSays);
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
         throw failed(THttpFailureKind::Closed);

@@ -25,6 +25,11 @@ enum class THttpFailureKind
     ProxyResolve,
     ProxyConnect,
     ProxyRefused,
+    // The proxy answered the tunnel request with a refusal (Status().Code):
+    // 407 asks for a user name and password, anything else refuses.
+    ProxyAnswered,
+    // What answered at the proxy's address is no HTTP proxy.
+    ProxyNotProxy,
     // No answer within a limit (Seconds).
     TimedOut,
     // The peer closed the connection without a complete answer.
@@ -37,6 +42,9 @@ enum class THttpFailureKind
     // The secure connection could not be set up (Detail: why).
     Tls,
 };
+
+// The detail of a Broken failure when the peer reset the connection.
+inline constexpr char ConnectionResetDetail[] = "the connection was reset";
 
 // The status of a refused answer.
 struct THttpStatus
@@ -63,8 +71,16 @@ public:
     THttpFailureKind Kind() const { return FKind; }
     const QString& Detail() const { return FDetail; }
     int Seconds() const { return FSeconds; }
-    // Code 0 unless Kind() is Status.
+    // Code 0 unless Kind() is Status or ProxyAnswered.
     const THttpStatus& Status() const { return FStatus; }
+
+    // The proxy's refusal of a tunnel with status `code`.
+    static THttpError ProxyAnswer(const std::string& text, int code, QString detail)
+    {
+        THttpError error(text, THttpFailureKind::ProxyAnswered, std::move(detail));
+        error.FStatus.Code = code;
+        return error;
+    }
 
 private:
     THttpFailureKind FKind;

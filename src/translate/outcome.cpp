@@ -47,6 +47,8 @@ TFailureKind FailureKindOf(const THttpError& error)
     case THttpFailureKind::ProxyResolve:
     case THttpFailureKind::ProxyConnect:
     case THttpFailureKind::ProxyRefused:
+    case THttpFailureKind::ProxyAnswered:
+    case THttpFailureKind::ProxyNotProxy:
     case THttpFailureKind::Broken:
         return TFailureKind::Unreachable;
     case THttpFailureKind::TimedOut:

@@ -658,12 +658,12 @@ void TestOptions::shortcutFieldLeavesDialogKeys_data()
                                    << QByteArray("TranslateShortcut=Meta+T");
     QTest::newRow("Return is OK") << int(Qt::Key_Return) << true << false
                                   << QByteArray("TranslateShortcut=Meta+T");
-    QTest::newRow("Backspace turns it off") << int(Qt::Key_Backspace) << false << false
-                                            << QByteArray("TranslateShortcut=\r\n");
-    QTest::newRow("an arrow alone is refused") << int(Qt::Key_Up) << false << true
-                                               << QByteArray("TranslateShortcut=Meta+T");
-    QTest::newRow("a letter alone is refused") << int(Qt::Key_R) << false << true
-                                               << QByteArray("TranslateShortcut=Meta+T");
+    QTest::newRow("Backspace turns it off")
+        << int(Qt::Key_Backspace) << false << false << QByteArray("TranslateShortcut=\r\n");
+    QTest::newRow("an arrow alone is refused")
+        << int(Qt::Key_Up) << false << true << QByteArray("TranslateShortcut=Meta+T");
+    QTest::newRow("a letter alone is refused")
+        << int(Qt::Key_R) << false << true << QByteArray("TranslateShortcut=Meta+T");
 }
 
 void TestOptions::shortcutFieldLeavesDialogKeys()

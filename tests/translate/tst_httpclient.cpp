@@ -1,4 +1,5 @@
 #include "testserver.h"
+#include "translate/failurecause.h"
 #include "translate/httpclient.h"
 #include "translate/outcome.h"
 #include "translate/request.h"
@@ -8,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <sys/socket.h>
 #include <thread>
 
 namespace {
@@ -47,6 +49,51 @@ QByteArray TranslateUrl(const TTestHttpsServer& server)
         .Url;
 }
 
+// A server on 127.0.0.1 that reads a request up to its blank line, then
+// writes `reply` and closes; an empty reply resets the connection instead.
+class TCannedServer final : public QObject
+{
+public:
+    explicit TCannedServer(QByteArray reply) : FReply(std::move(reply))
+    {
+        FServer.listen(QHostAddress::LocalHost);
+        connect(&FServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* client = FServer.nextPendingConnection()) {
+                connect(client, &QTcpSocket::readyRead, client, [this, client] {
+                    FReceived += client->readAll();
+                    if (!FReceived.contains("\r\n\r\n"))
+                        return;
+                    if (FReply.isEmpty()) {
+                        // Closing with linger 0 sends a reset.
+                        const linger reset{1, 0};
+                        ::setsockopt(int(client->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
+                                     sizeof reset);
+                        client->abort();
+                        return;
+                    }
+                    client->write(FReply);
+                    client->disconnectFromHost();
+                });
+            }
+        });
+    }
+    quint16 Port() const { return FServer.serverPort(); }
+
+private:
+    QTcpServer FServer;
+    QByteArray FReply;
+    QByteArray FReceived;
+};
+
+// What the status bar says of a failure through the proxy at `port`.
+QString CauseThroughProxy(const THttpError& failure, quint16 port)
+{
+    TFailureContext context;
+    context.ServiceHost = QStringLiteral("translate.googleapis.com");
+    context.Proxy = QStringLiteral("127.0.0.1:%1").arg(port);
+    return FailureCause(&failure, context, QString(), false);
+}
+
 } // namespace
 
 class TestHttpClient : public QObject
@@ -70,6 +117,9 @@ private slots:
     void proxyTunnelAuthenticatesOnlyWhenAsked();
     void proxyWithWrongPasswordFails();
     void proxyChangeWaitsForTheNextRequest();
+    void proxyAnswersAreNamed_data();
+    void proxyAnswersAreNamed();
+    void resetConnectionIsNamed();
     void readsStatus_data();
     void readsStatus();
 };
@@ -383,6 +433,53 @@ void TestHttpClient::proxyChangeWaitsForTheNextRequest()
     release.release();
     http.Get(TranslateUrl(server));
     QCOMPARE(proxy.Tunnels(), 1);
+}
+
+void TestHttpClient::proxyAnswersAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("refuses the tunnel") << QByteArray("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n")
+                                        << QStringLiteral("The proxy %1 refused the connection (403)");
+    QTest::newRow("asks for a password")
+        << QByteArray(
+               "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"x\"\r\n"
+               "Content-Length: 0\r\n\r\n")
+        << QStringLiteral("The proxy %1 asks for a user name and password (407)");
+    QTest::newRow("no proxy at all") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n")
+                                     << QStringLiteral("The proxy %1 did not answer as a proxy");
+}
+
+void TestHttpClient::proxyAnswersAreNamed()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, cause);
+
+    TServerThread thread([reply] { return new TCannedServer(reply); });
+    const quint16 port = static_cast<TCannedServer*>(thread.Core())->Port();
+    TTestHttpsServer server;
+    THttpClient http;
+    http.PrepareRequestHeaders();
+    http.SetProxy({QStringLiteral("127.0.0.1"), port, QString(), QString()});
+    const THttpError failure = FailureOf(http, TranslateUrl(server));
+    QCOMPARE(CauseThroughProxy(failure, port), cause.arg(QStringLiteral("127.0.0.1:%1").arg(port)));
+    QCOMPARE(Shown(failure), ResultErrors::ParseFailed);
+    QVERIFY(server.Requests().isEmpty());
+}
+
+void TestHttpClient::resetConnectionIsNamed()
+{
+    TServerThread thread([] { return new TCannedServer(QByteArray()); });
+    const quint16 port = static_cast<TCannedServer*>(thread.Core())->Port();
+    THttpClient http;
+    http.PrepareRequestHeaders();
+    const THttpError failure = FailureOf(http, QStringLiteral("http://127.0.0.1:%1/x").arg(port).toLatin1());
+    QCOMPARE(failure.Kind(), THttpFailureKind::Broken);
+    TFailureContext context;
+    context.ServiceHost = QStringLiteral("127.0.0.1");
+    QCOMPARE(FailureCause(&failure, context, QString(), false),
+             QStringLiteral("The connection was reset before the answer was complete"));
 }
 
 void TestHttpClient::readsStatus_data()
