@@ -187,13 +187,13 @@ QString TSelectionTranslator::TranslateText(const QString& text)
 {
     const QString refusal = Refusal(text);
     if (refusal.isEmpty())
-        QTimer::singleShot(0, this, [this, text] { Deliver(text); });
+        QTimer::singleShot(0, this, [this, text] { Deliver(text, QString()); });
     return refusal;
 }
 
 void TSelectionTranslator::Show()
 {
-    QTimer::singleShot(0, this, [this] { Deliver(QString()); });
+    QTimer::singleShot(0, this, [this] { Deliver(QString(), QString()); });
 }
 
 QString TSelectionTranslator::Refusal(const QString& text)
@@ -266,15 +266,17 @@ void TSelectionTranslator::ReadPending()
         text = clipboard->text(QClipboard::Selection);
     if (Blank(text))
         text = clipboard->text(QClipboard::Clipboard);
-    Deliver(Blank(text) ? QString() : text);
+    if (Blank(text))
+        Deliver(QString(), QString());
+    else
+        Deliver(text, Refusal(text));
 }
 
-void TSelectionTranslator::Deliver(const QString& text)
+void TSelectionTranslator::Deliver(const QString& text, const QString& refusal)
 {
     // Text from outside reports in the status bar, never in a message box:
     // another program's request must not leave boxes on the screen.
     try {
-        const QString refusal = text.isEmpty() ? QString() : Refusal(text);
         if (text.isEmpty() || !refusal.isEmpty())
             FTarget.ShowWindow();
         else

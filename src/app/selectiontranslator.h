@@ -78,7 +78,9 @@ private:
     // X11, after the window has been activated on Wayland.
     void ReadAndTranslate(QClipboard::Mode mode, const QString& activationToken = QString());
     void ReadPending();
-    void Deliver(const QString& text);
+    // Shows the window and translates `text`, or says why not; an empty
+    // text only shows the window.
+    void Deliver(const QString& text, const QString& refusal);
 
     ITranslationTarget& FTarget;
     IGlobalShortcut* FShortcut = nullptr;

@@ -1,6 +1,8 @@
 #include "app/application.h"
 #include "app/artwork.h"
 #include "app/frm_Main.h"
+#include "app/selectiontranslator.h"
+#include "app/startup.h"
 #include "app/trayicon.h"
 #include "boxanswer.h"
 #include "desktophost.h"
@@ -120,6 +122,7 @@ private slots:
     void clickRaisesWindowBehindOthers();
     void startsInTray();
     void startInTrayReportsProxyError();
+    void selectionTranslatorStartsInTheTray();
     void trayLostWhileHidden();
 
 private:
@@ -399,6 +402,19 @@ void TestTray::startInTrayReportsProxyError()
     QCOMPARE(box.FIcon, QMessageBox::Critical);
     QVERIFY(!FWindow->isVisible());
     QVERIFY(FClosed->isEmpty());
+}
+
+void TestTray::selectionTranslatorStartsInTheTray()
+{
+    NEED_TRAY();
+    Store(QStringLiteral("General"), QStringLiteral("Minimize"), QStringLiteral("1"));
+    MakeWindow();
+    QVERIFY(!FWindow->ShowMainForm());
+    // No first paint comes: it starts once the event loop runs.
+    const TSelectionTranslator* translator = CreateSelectionTranslator(*FWindow);
+    QVERIFY(!translator->Started());
+    QTRY_VERIFY(translator->Started());
+    QVERIFY(!FWindow->isVisible());
 }
 
 void TestTray::trayLostWhileHidden()
