@@ -35,15 +35,11 @@ TShortcutEdit::TShortcutEdit(QWidget* parent) : QKeySequenceEdit(parent) {}
 
 QString TShortcutEdit::Refusal(QKeyCombination keys)
 {
-    const QKeySequence sequence(keys);
-    if (ParseGlobalKey(sequence.toString(QKeySequence::PortableText)))
+    const QString why = GlobalKeyRefusal(keys);
+    if (why.isEmpty())
         return QString();
-    const QString shown = sequence.toString(QKeySequence::NativeText);
-    if (!(keys.keyboardModifiers() & Holding)) {
-        return QStringLiteral("%1 alone would be taken from every program: hold Ctrl, Alt or Meta with it.")
-            .arg(shown);
-    }
-    return QStringLiteral("%1 cannot be a global shortcut.").arg(shown);
+    return QStringLiteral("%1 cannot be the shortcut: %2.")
+        .arg(QKeySequence(keys).toString(QKeySequence::NativeText), why);
 }
 
 void TShortcutEdit::keyPressEvent(QKeyEvent* event)
