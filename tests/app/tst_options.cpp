@@ -3,6 +3,7 @@
 #include "app/frm_Options.h"
 #include "boxanswer.h"
 #include "fakehttpclient.h"
+#include "inikeys.h"
 #include "interfacetexts.h"
 #include "lang/localizeoptions.h"
 #include "lang/uistrings.h"
@@ -652,18 +653,14 @@ void TestOptions::shortcutFieldLeavesDialogKeys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("refused");
-    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("stored");
 
-    QTest::newRow("Escape closes") << int(Qt::Key_Escape) << true << false
-                                   << QByteArray("TranslateShortcut=Meta+T");
-    QTest::newRow("Return is OK") << int(Qt::Key_Return) << true << false
-                                  << QByteArray("TranslateShortcut=Meta+T");
-    QTest::newRow("Backspace turns it off")
-        << int(Qt::Key_Backspace) << false << false << QByteArray("TranslateShortcut=\r\n");
+    QTest::newRow("Escape closes") << int(Qt::Key_Escape) << true << false << QStringLiteral("Meta+T");
+    QTest::newRow("Return is OK") << int(Qt::Key_Return) << true << false << QStringLiteral("Meta+T");
+    QTest::newRow("Backspace turns it off") << int(Qt::Key_Backspace) << false << false << QString();
     QTest::newRow("an arrow alone is refused")
-        << int(Qt::Key_Up) << false << true << QByteArray("TranslateShortcut=Meta+T");
-    QTest::newRow("a letter alone is refused")
-        << int(Qt::Key_R) << false << true << QByteArray("TranslateShortcut=Meta+T");
+        << int(Qt::Key_Up) << false << true << QStringLiteral("Meta+T");
+    QTest::newRow("a letter alone is refused") << int(Qt::Key_R) << false << true << QStringLiteral("Meta+T");
 }
 
 void TestOptions::shortcutFieldLeavesDialogKeys()
@@ -671,7 +668,7 @@ void TestOptions::shortcutFieldLeavesDialogKeys()
     QFETCH(int, key);
     QFETCH(bool, closes);
     QFETCH(bool, refused);
-    QFETCH(QByteArray, stored);
+    QFETCH(QString, stored);
 
     QVERIFY(Open("[General]\nTranslateShortcut=Meta+T\n"));
     FDialog->PageControl1->setCurrentWidget(FDialog->tsShortcut);
@@ -682,7 +679,8 @@ void TestOptions::shortcutFieldLeavesDialogKeys()
     if (!closes)
         QTest::mouseClick(FDialog->btnOk, Qt::LeftButton);
     QVERIFY(!FDialog->isVisible());
-    QVERIFY2(ReadIni().contains(stored), ReadIni().constData());
+    QCOMPARE(ReadStringKey(Settings.IniPath, QStringLiteral("General"), QStringLiteral("TranslateShortcut")),
+             stored);
 }
 
 void TestOptions::defaultThenOk()
