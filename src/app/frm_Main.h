@@ -11,27 +11,16 @@
 #include <memory>
 #include <optional>
 
-class QAction;
-class QComboBox;
+class IClipboard;
+class TAlignLayout;
 class TBusyAnimation;
+class TClipboardExchange;
 class TJobEvent;
 class TOutcome;
 class TTranslationRun;
 class TWindowKeys;
 class TWindowLanguage;
 class TWindowTray;
-class QFrame;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QStatusBar;
-class QToolButton;
-class IClipboard;
-class TAlignLayout;
-class TClickLabel;
-class TClipboardExchange;
-class TPaneEdit;
-class TTrayIcon;
 
 // The settings file of a reading: its path and its version then.
 struct TSettingsRead
