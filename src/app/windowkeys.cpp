@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QShortcut>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -20,6 +21,8 @@ const QString Print = QStringLiteral("Ctrl+P");
 // As the web translator has it.
 const QString Swap = QStringLiteral("Ctrl+Shift+S");
 const QString Options = QStringLiteral("Ctrl+,");
+// Ends the program, as the tray menu's Close does.
+const QString Quit = QStringLiteral("Ctrl+Q");
 const QString Help = QStringLiteral("F1");
 
 QShortcut* AddShortcut(QWidget& wnd, const QString& key, auto run)
@@ -110,9 +113,11 @@ TWindowKeys::TWindowKeys(QWidget& wnd, TMainControls& ui) : FUi(ui)
     }
     // The menu shows the key beside its item; the window takes it while the
     // menu is closed.
-    ui.miOptions->setShortcut(QKeySequence(Options, QKeySequence::PortableText));
-    ui.miOptions->setShortcutContext(Qt::WindowShortcut);
-    wnd.addAction(ui.miOptions);
+    for (const auto& [action, key] : {std::pair{ui.miOptions, Options}, std::pair{ui.miClose, Quit}}) {
+        action->setShortcut(QKeySequence(key, QKeySequence::PortableText));
+        action->setShortcutContext(Qt::WindowShortcut);
+        wnd.addAction(action);
+    }
     ui.labHelp->setToolTip(HintWithKey(QStringLiteral("Help"), Help));
     AddShortcut(wnd, Help, [&ui] { emit ui.labHelp->Clicked(); });
     FHelpLetter = AddShortcut(wnd, QString(), [&ui] { emit ui.labHelp->Clicked(); });

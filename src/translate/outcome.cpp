@@ -82,13 +82,11 @@ bool TOutcome::ExchangeFailed() const
     return failure && failure->Kind != TFailureKind::Unreadable;
 }
 
-QString OfflineNotice(const THttpError& serviceFailure)
+QString OfflineNotice(const THttpError& serviceFailure, const TFailureContext& context)
 {
-    // The designed text where there is one; otherwise the client's own
-    // words, which say more than the parse-failure text would.
-    const QString& shown = ShownText(FailureKindOf(serviceFailure));
+    // In the words the status bar uses for the same failure without Apertium.
     return QStringLiteral("Offline translation (Apertium): ") +
-           (shown != ResultErrors::ParseFailed ? shown : serviceFailure.Text().simplified());
+           FailureCause(&serviceFailure, context, QString(), false);
 }
 
 TOutcome DecideOutcome(TFetchOutcome fetched, const TFailureContext& context)
@@ -96,7 +94,8 @@ TOutcome DecideOutcome(TFetchOutcome fetched, const TFailureContext& context)
     if (fetched.ServiceFailure) {
         const THttpError& error = *fetched.ServiceFailure;
         if (fetched.Offline)
-            return TTranslation{std::move(*fetched.Offline), TEngineId::Apertium, OfflineNotice(error)};
+            return TTranslation{std::move(*fetched.Offline), TEngineId::Apertium,
+                                OfflineNotice(error, context)};
         return Failed(FailureKindOf(error),
                       FailureCause(&error, context, fetched.OfflineFailure, fetched.OfflineMissing),
                       error.Text());

@@ -102,7 +102,7 @@ private:
 
 // What the status bar and the terminal tool say about an offline
 // translation that stood in for the service.
-QString OfflineNotice(const THttpError& serviceFailure);
+QString OfflineNotice(const THttpError& serviceFailure, const TFailureContext& context);
 
 // The outcome of one request: the service's answer read, or its failure with
 // the offline engine's translation or why there is none.

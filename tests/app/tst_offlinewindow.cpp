@@ -97,10 +97,12 @@ void TestOfflineWindow::outcomes_data()
     const QByteArray unreachable;
     QTest::newRow("429") << QByteArray("HTTP/1.1 429 Too Many Requests") << ""
                          << "es"
-                         << "ES:Hello" << OfflinePrefix + ResultErrors::EngineDisabled;
+                         << "ES:Hello"
+                         << OfflinePrefix + u"The service answered HTTP 429 Too Many Requests"_s;
     QTest::newRow("unreachable") << unreachable << ""
                                  << "es"
-                                 << "ES:Hello" << OfflinePrefix + u"Failed to connect to 127.0.0.1 port 1"_s;
+                                 << "ES:Hello"
+                                 << OfflinePrefix + u"Could not reach 127.0.0.1: connection refused"_s;
     // The designed text in the pane, the cause in the status bar.
     QTest::newRow("403") << QByteArray("HTTP/1.1 403 Forbidden") << ""
                          << "es" << ResultErrors::EngineDisabled
@@ -191,7 +193,7 @@ void TestOfflineWindow::realPairAgainstUnreachableService()
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].startsWith(u"Dónde"_s), qPrintable(result));
     QVERIFY2(lines[1].contains(u"gato"_s), qPrintable(result));
-    QVERIFY(FWindow->Controls().Bar->currentMessage().startsWith(OfflinePrefix + u"Failed to connect"_s));
+    QVERIFY(FWindow->Controls().Bar->currentMessage().startsWith(OfflinePrefix + u"Could not reach"_s));
 }
 
 QTEST_MAIN(TestOfflineWindow)

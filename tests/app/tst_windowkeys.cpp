@@ -27,6 +27,7 @@ private slots:
     void shortcutsPressTheirButtons_data();
     void shortcutsPressTheirButtons();
     void optionsFromTheKeyboard();
+    void quitFromTheKeyboard();
     void helpMenuFromTheKeyboard_data();
     void helpMenuFromTheKeyboard();
     void paneMenuFromTheKeyboard();
@@ -99,6 +100,17 @@ void TestWindowKeys::optionsFromTheKeyboard()
     QTest::keySequence(FWindow, QKeySequence(QStringLiteral("Ctrl+,")));
     QTRY_VERIFY(opened);
     QCOMPARE(FWindow->Controls().miOptions->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+}
+
+void TestWindowKeys::quitFromTheKeyboard()
+{
+    // Not to the tray: the program ends, as the tray menu's Close does.
+    QSignalSpy closed(FWindow, &TfrmMain::Closed);
+    FWindow->Controls().E1->setFocus();
+    QTest::keySequence(FWindow, QKeySequence(QStringLiteral("Ctrl+Q")));
+    QCOMPARE(closed.size(), 1);
+    QVERIFY(!FWindow->isVisible());
+    QCOMPARE(FWindow->Controls().miClose->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
 }
 
 void TestWindowKeys::helpMenuFromTheKeyboard_data()

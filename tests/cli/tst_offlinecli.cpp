@@ -75,12 +75,10 @@ void TestOfflineCli::engines_data()
                                               << Translates << 0 << translated << "" << true;
     QTest::newRow("auto, unreachable")
         << none << "auto" << none << Translates << 0 << translated
-        << "Offline translation (Apertium): Failed to connect to 127.0.0.1 port 1" << true;
+        << "Offline translation (Apertium): Could not reach 127.0.0.1: connection refused" << true;
     QTest::newRow("auto, 429")
         << none << "auto" << QByteArray("HTTP/1.1 429 Too Many Requests") << Translates << 0 << translated
-        << "Offline translation (Apertium): Translate Engine disabled, Please try again "
-           "later."
-        << true;
+        << "Offline translation (Apertium): The service answered HTTP 429 Too Many Requests" << true;
     QTest::newRow("auto, 403") << none << "auto" << QByteArray("HTTP/1.1 403 Forbidden") << Translates << 1
                                << none
                                << ResultErrors::EngineDisabled +

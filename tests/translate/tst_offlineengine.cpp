@@ -224,16 +224,21 @@ void TestOfflineEngine::jobFallsBack_data()
     const QString prefix = u"Offline translation (Apertium): "_s;
 
     // Failures that fall back, with a pair installed.
-    QTest::newRow("unreachable") << noHost << none << Translates << "en"
-                                 << "es" << true << done << offline << prefix + noHostText;
+    QTest::newRow("unreachable")
+        << noHost << none << Translates << "en"
+        << "es" << true << done << offline
+        << prefix + u"Could not reach 127.0.0.1: its name could not be resolved (no network?)"_s;
     QTest::newRow("timed out") << timedOut << none << Translates << "en"
-                               << "es" << true << done << offline << prefix + ResultErrors::TimedOut;
+                               << "es" << true << done << offline << prefix + u"No answer within 60 s"_s;
     QTest::newRow("closed") << closed << none << Translates << "en"
-                            << "es" << true << done << offline << prefix + ResultErrors::ConnectionClosed;
+                            << "es" << true << done << offline
+                            << prefix + u"The connection was closed before the answer was complete"_s;
     QTest::newRow("429") << Status(429, "Too Many Requests") << none << Translates << "en"
-                         << "es" << true << done << offline << prefix + ResultErrors::EngineDisabled;
+                         << "es" << true << done << offline
+                         << prefix + u"The service answered HTTP 429 Too Many Requests"_s;
     QTest::newRow("503") << Status(503, "Service Unavailable") << none << Translates << "en"
-                         << "es" << true << done << offline << prefix + ResultErrors::EngineDisabled;
+                         << "es" << true << done << offline
+                         << prefix + u"The service answered HTTP 503 Service Unavailable"_s;
 
     // Failures that never fall back.
     QTest::newRow("403") << Status(403, "Forbidden") << none << Translates << "en"

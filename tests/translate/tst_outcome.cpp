@@ -190,29 +190,32 @@ void TestOutcome::offlineStandsIn_data()
     QTest::addColumn<THttpError>("error");
     QTest::addColumn<QString>("reason");
 
-    // The designed text where the failure has one, else the client's words.
+    // The words the status bar has for the same failure without Apertium.
     QTest::newRow("unreachable") << Error(THttpFailureKind::Resolve,
                                           "Could not resolve host: translate.googleapis.com")
-                                 << u"Could not resolve host: translate.googleapis.com"_s;
+                                 << u"Could not reach translate.googleapis.com: its name could not be "
+                                    u"resolved (no network?)"_s;
     QTest::newRow("refused connection")
         << Error(THttpFailureKind::Connect,
-                 "Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect\n")
-        << u"Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect"_s;
+                 "Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect\n",
+                 u"connection refused"_s)
+        << u"Could not reach translate.googleapis.com: connection refused"_s;
     QTest::newRow("proxy") << Error(THttpFailureKind::ProxyConnect, "Failed to connect to 10.0.0.1")
-                           << u"Failed to connect to 10.0.0.1"_s;
-    QTest::newRow("reset") << Error(THttpFailureKind::Broken, "Recv failure: Connection reset by peer")
-                           << u"Recv failure: Connection reset by peer"_s;
+                           << u"The proxy 10.0.0.1:8080 did not answer"_s;
+    QTest::newRow("reset") << Error(THttpFailureKind::Broken, "Recv failure: Connection reset by peer",
+                                    QString::fromLatin1(ConnectionResetDetail))
+                           << u"The connection was reset before the answer was complete"_s;
     QTest::newRow("timed out") << Error(THttpFailureKind::TimedOut, "Operation timed out", QString(), 60)
-                               << ResultErrors::TimedOut;
+                               << u"No answer within 60 s"_s;
     QTest::newRow("closed") << Error(THttpFailureKind::Closed, "Empty reply from server")
-                            << ResultErrors::ConnectionClosed;
+                            << u"The connection was closed before the answer was complete"_s;
     QTest::newRow("429") << Status(429, u"Too Many Requests"_s, "HTTP/1.1 429 Too Many Requests")
-                         << ResultErrors::EngineDisabled;
+                         << u"The service answered HTTP 429 Too Many Requests"_s;
     QTest::newRow("503") << Status(503, u"Service Unavailable"_s, "HTTP/1.1 503 Service Unavailable")
-                         << ResultErrors::EngineDisabled;
+                         << u"The service answered HTTP 503 Service Unavailable"_s;
     QTest::newRow("403 that is a rate limit")
         << Status(403, u"Rate Limit Exceeded"_s, "HTTP/1.1 403 Rate Limit Exceeded")
-        << ResultErrors::EngineDisabled;
+        << u"The service answered HTTP 403 Rate Limit Exceeded"_s;
 }
 
 void TestOutcome::offlineStandsIn()
@@ -230,7 +233,7 @@ void TestOutcome::offlineStandsIn()
     QCOMPARE(translation->Engine, TEngineId::Apertium);
     QCOMPARE(translation->Notice, u"Offline translation (Apertium): "_s + reason);
     QCOMPARE(outcome.StatusText(), translation->Notice);
-    QCOMPARE(OfflineNotice(error), translation->Notice);
+    QCOMPARE(OfflineNotice(error, Context(u"en"_s, u"es"_s)), translation->Notice);
     QVERIFY(!outcome.ExchangeFailed());
 }
 
