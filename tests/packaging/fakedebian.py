@@ -5,7 +5,8 @@ Installed under the names of the tools setup calls (apt-get, apt-cache,
 apt-config, dpkg, dpkg-query, id, sudo, fc-list); which one runs is told by
 the name it was started under. The package database is world/db.json next to
 the bin/ folder holding the links: each package has an architecture, a dpkg
-status, an essential flag, a priority, a size and what it depends on.
+status, essential and protected flags (dpkg's), whether apt counts it as
+essential, a size and what it depends on.
 Every apt-get and sudo call is appended to world/calls.jsonl.
 """
 
@@ -98,7 +99,7 @@ def dpkg_query(args):
             "binary:Package": f"{name}:{pkg['arch']}" if pkg.get("ma_same") else name,
             "db:Status-Status": pkg["status"],
             "Essential": "yes" if pkg.get("essential") else "no",
-            "Priority": pkg.get("priority", "optional"),
+            "Protected": "yes" if pkg.get("protected") else "no",
             "Installed-Size": str(pkg.get("size", 100)),
         }
         out = fmt.replace("\\n", "\n").replace("\\t", "\t")
@@ -145,10 +146,18 @@ def apt_get(args):
     if command in ("remove", "purge"):
         gone = [n for n in dependents(db, names) if db[n]["status"] != "not-installed"]
         if simulate:
+            vital = [n for n in gone if db[n].get("apt_essential")]
+            if vital:
+                print("WARNING: The following essential packages will be removed.")
+                print("This should NOT be done unless you know exactly what you are doing!")
+                print("  " + " ".join(vital))
             for name in gone:
                 if installed(db, name):
                     print(f"Remv {name} [1.0]")
             return 0
+        if any(db[n].get("apt_essential") for n in gone):
+            print("E: You are about to do something potentially harmful.", file=sys.stderr)
+            return 100
         for name in gone:
             if command == "purge":
                 db[name]["status"] = "not-installed"

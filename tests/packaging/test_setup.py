@@ -23,7 +23,7 @@ SOURCE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else os.path.absp
 SETUP = os.path.join(SOURCE, "scripts", "setup")
 FAKE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fakedebian.py")
 FAKED = ["apt-get", "apt-cache", "apt-config", "dpkg", "dpkg-query", "id", "fc-list"]
-REAL = ["bash", "cat", "dirname", "find", "grep", "head", "mkdir", "mktemp", "realpath", "rm",
+REAL = ["awk", "bash", "cat", "dirname", "find", "grep", "head", "mkdir", "mktemp", "realpath", "rm",
         "sed", "sort", "tr"]
 
 
@@ -49,7 +49,8 @@ class SetupTest(unittest.TestCase):
         db = {
             "libc6": {"status": "installed", "ma_same": True},
             "bash": {"status": "installed", "essential": True, "depends": ["libc6"]},
-            "apt": {"status": "installed", "priority": "required", "depends": ["libc6"]},
+            "apt": {"status": "installed", "apt_essential": True, "depends": ["libc6"]},
+            "init": {"status": "installed", "protected": True, "depends": ["libc6"]},
             "editor": {"status": "installed", "depends": ["libc6"]},
             "libqt": {"status": "not-installed", "ma_same": True, "depends": ["libc6"]},
             "libtool-helper": {"status": "not-installed", "depends": ["libc6"]},
@@ -185,12 +186,12 @@ class SetupTest(unittest.TestCase):
         self.assertIn("no package that setup installed here is installed", result.stderr)
 
     def test_installed_prints_only_installed_package_names(self):
-        self.write_record("--purge\nlibqt extra words\nEvil\nx\n$(reboot)\nbash\napt\nghost\n"
+        self.write_record("--purge\nlibqt extra words\nEvil\nx\n$(reboot)\nbash\ninit\nghost\n"
                           f"{self.wanted[1]}\n{self.wanted[3]}\nlibc6:amd64\n")
         result = self.setup("--installed")
         self.assertEqual(result.returncode, 0, result.stderr)
-        # Not installed (wanted[3], ghost), the base system (bash, apt) and
-        # lines that are no package name are left out.
+        # Not installed (wanted[3], ghost), essential or protected (bash,
+        # init) and lines that are no package name are left out.
         self.assertEqual(result.stdout.split(), sorted([self.wanted[1], "libc6"]))
         self.assertIn("5 lines name no package", result.stderr)
 
@@ -227,16 +228,19 @@ class SetupTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn("keeping those that userapp need", result.stdout)
         self.assertEqual(self.installed_names(),
-                         sorted(["libc6", "bash", "apt", "editor", "userapp", "libqt", self.wanted[1]]))
+                         sorted(["libc6", "bash", "apt", "init", "editor", "userapp", "libqt",
+                                 self.wanted[1]]))
         self.assertEqual(self.read_record(), ["libqt"])
 
     def test_remove_of_a_damaged_record_removes_nothing_else(self):
         self.with_sudo()
-        self.write_record(f"--purge\nlibc6\n{self.wanted[1]}\n")
+        self.write_record(f"--purge\nlibc6\napt\n{self.wanted[1]}\n")
         result = self.setup("--remove")
         self.assertEqual(result.returncode, 0, result.stderr)
-        # libc6 stays: bash, apt and the user's editor need it.
-        self.assertEqual(self.installed_names(), ["apt", "bash", "editor", "libc6"])
+        # libc6 stays, since bash and the user's editor need it, and apt,
+        # which apt removes only when told in words.
+        self.assertEqual(self.installed_names(), ["apt", "bash", "editor", "init", "libc6"])
+        self.assertIn("keeping apt, which apt counts as essential", result.stdout)
         removed = [c["args"] for c in self.changing_calls()]
         self.assertEqual(removed[0][removed[0].index("--") + 1:], [self.wanted[1]])
 
