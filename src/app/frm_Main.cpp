@@ -372,7 +372,7 @@ void TfrmMain::StartTranslation(const QString& text)
                 Settings.OfflineFallback, FProxyProblem);
 }
 
-void TfrmMain::TranslateFromOutside(const QString& text)
+void TfrmMain::TranslateText(const QString& text)
 {
     RestoreFromTray();
     if (text.isEmpty())
@@ -395,11 +395,6 @@ void TfrmMain::RemapWindow()
     if (isVisible())
         hide();
     RestoreFromTray();
-}
-
-void TfrmMain::TranslateText(const QString& text)
-{
-    TranslateFromOutside(text);
 }
 
 void TfrmMain::ShowStatus(const QString& message)

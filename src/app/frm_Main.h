@@ -88,17 +88,15 @@ public:
     void ApplyInterfaceLanguage();
     void ArrangeLanguageRow();
 
+    // The selection translator's way in.
+    void ShowWindow() override;
+    void RemapWindow() override;
     // Text from outside the window (a global shortcut, another program):
     // the window comes forward, the text goes into the source pane (one undo
     // step) and is translated. While a job runs, the text waits for it to
     // end; the newest waiting text wins and the running job's outcome, which
     // belongs to another text, is not shown. An empty text only shows the
     // window.
-    void TranslateFromOutside(const QString& text);
-
-    // The selection translator's way in.
-    void ShowWindow() override;
-    void RemapWindow() override;
     void TranslateText(const QString& text) override;
     void ShowStatus(const QString& message) override;
     bool IsActive() const override;

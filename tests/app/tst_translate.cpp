@@ -596,7 +596,7 @@ void TestTranslate::outsideTextWaitsForTheRunningJob()
     QTRY_COMPARE(FServer->Requests().size(), 1);
 
     for (const QString& text : outside)
-        FWindow->TranslateFromOutside(text);
+        FWindow->TranslateText(text);
     QCOMPARE(PaneText(*FWindow->Controls().E1), outside.last());
     QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Translation, please wait ..."));
 
