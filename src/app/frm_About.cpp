@@ -2,6 +2,7 @@
 
 #include "app/fittext.h"
 #include "app/product.h"
+#include "lang/uistrings.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -29,7 +30,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, int pixelSi
 TfrmAbout::TfrmAbout(QWidget* parent) : TfrmRoot(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About"));
+    // The menu item's text, which opened the box; "About" before any language.
+    const QString& title = UiStrings[InterfaceTextId::About];
+    setWindowTitle(title.isEmpty() ? QStringLiteral("About") : title);
     setFixedSize(DesignClientSize);
 
     btnOk = new QPushButton(QStringLiteral("OK"), this);

@@ -16,6 +16,7 @@
 #include "app/windowsize.h"
 #include "app/windowtray.h"
 #include "lang/localizeoptions.h"
+#include "lang/programtexts.h"
 #include "lang/uistrings.h"
 #include "panes/clipboard.h"
 #include "panes/filecommands.h"
@@ -98,7 +99,6 @@ void TfrmMain::FormCreate()
                 btnTransClick();
         });
     }
-    FUi.btnTrans->setToolTip(QStringLiteral("Translate (Ctrl+Enter)"));
     FKeys = std::make_unique<TWindowKeys>(*this, FUi);
     FUi.btnTrans->setFocus();
 }
@@ -351,7 +351,7 @@ void TfrmMain::StartTranslation(const QString& text)
     // What the status bar said of the last translation is old news now.
     FUi.Bar->clearMessage();
     if (!FLanguage->CompletePair()) {
-        ShowResultMessage(QStringLiteral("Please choose the language to translate into."));
+        ShowResultMessage(ProgramText(ProgramTextId::ChooseTargetLanguage));
         FUi.cmbToLang->setFocus();
         return;
     }

@@ -3,8 +3,10 @@
 #include "app/fittext.h"
 #include "app/messagebox.h"
 #include "app/shortcutedit.h"
+#include "lang/programtexts.h"
 #include "lang/uistrings.h"
 #include "platform/autostart.h"
+#include "platform/dbusservice.h"
 #include "platform/programfolder.h"
 #include "settings/settings.h"
 #include "translate/proxy.h"
@@ -71,7 +73,7 @@ void TfrmOptions::BuildControls()
     PageControl1->addTab(tsConnection, QString());
     tsShortcut = new QWidget(PageControl1);
     tsShortcut->setObjectName(QStringLiteral("tsShortcut"));
-    PageControl1->addTab(tsShortcut, QStringLiteral("Shortcut"));
+    PageControl1->addTab(tsShortcut, ProgramText(ProgramTextId::ShortcutTab));
     btnDefault = Placed(new QPushButton(this), "btnDefault", QRect(12, 286, 75, 25));
     btnOk = Placed(new QPushButton(QStringLiteral("&OK"), this), "btnOk", QRect(371, 286, 75, 25));
     btnOk->setDefault(true);
@@ -89,7 +91,7 @@ void TfrmOptions::BuildControls()
     tbFont->setTickInterval(1);
     tbFont->setPageStep(2);
     tbFont->setValue(DefaultFontSize);
-    tbFont->setAccessibleName(QStringLiteral("Font size"));
+    tbFont->setAccessibleName(ProgramText(ProgramTextId::FontSizeSlider));
 
     chkAutoRun = Placed(new QCheckBox(tsGeneral), "chkAutoRun", QRect(10, 148, 407, 17));
     chkMinimize = Placed(new QCheckBox(tsGeneral), "chkMinimize", QRect(10, 168, 407, 17));
@@ -111,7 +113,8 @@ void TfrmOptions::BuildControls()
     labUserName = RightLabel(rgProxySettings, "labUserName", QRect(14, 120, 66, 14), edtUserName);
     labPassword = RightLabel(rgProxySettings, "labPassword", QRect(223, 120, 59, 14), edtPassword);
     labPortError =
-        Placed(new QLabel(PortErrorText, rgProxySettings), "labPortError", QRect(84, 150, 321, 14));
+        Placed(new QLabel(ProgramText(ProgramTextId::PortError), rgProxySettings), "labPortError",
+               QRect(84, 150, 321, 14));
     labPortError->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
     labPortError->hide();
 
@@ -122,13 +125,12 @@ void TfrmOptions::BuildControls()
     labShortcutRefused->setWordWrap(true);
     labShortcutRefused->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(shortcut, &TShortcutEdit::Refused, labShortcutRefused, &QLabel::setText);
-    labShortcut = Placed(new QLabel(QStringLiteral("Translate the selection from any program:"), tsShortcut),
-                         "labShortcut", QRect(10, 12, 407, 16));
+    labShortcut = Placed(new QLabel(ProgramText(ProgramTextId::ShortcutLabel), tsShortcut), "labShortcut",
+                         QRect(10, 12, 407, 16));
     labShortcut->setBuddy(edtShortcut);
     labShortcutHint =
-        Placed(new QLabel(QStringLiteral("Press the keys; an empty field turns the shortcut off. "
-                                         "Desktops can also bind a key to the D-Bus call "
-                                         "io.github.norvanesys.Parlino.TranslateSelection."),
+        Placed(new QLabel(ProgramText(ProgramTextId::ShortcutHint)
+                              .arg(TDBusService::InterfaceName + QStringLiteral(".TranslateSelection")),
                           tsShortcut),
                "labShortcutHint", QRect(10, 96, 407, 64));
     labShortcutHint->setWordWrap(true);
@@ -337,10 +339,11 @@ void TfrmOptions::chkAutoRunClick()
     // Not silent: the ticked box would otherwise promise a start at log-in
     // that will not happen. The entry is text: a path that is not valid UTF-8
     // has no spelling there.
-    const QString cause =
-        on && program.isEmpty() ? QStringLiteral(": the program's path is not valid UTF-8") : QString();
-    ShowErrorReport((on ? QStringLiteral("Unable to write to ") : QStringLiteral("Unable to remove ")) +
-                    AutostartEntryPath() + cause);
+    using enum ProgramTextId;
+    const ProgramTextId text = !on                 ? AutostartNotRemoved
+                               : program.isEmpty() ? AutostartPathNotUtf8
+                                                   : AutostartNotWritten;
+    ShowErrorReport(ProgramText(text).arg(AutostartEntryPath()));
 }
 
 void TfrmOptions::btnDefaultClick()
@@ -396,7 +399,7 @@ bool TfrmOptions::ReportSaveFailure(const QString& message)
                     ErrorReportText(message), QMessageBox::Ok | QMessageBox::Discard, this);
     box.setObjectName(QStringLiteral("ParlinoMessageBox"));
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Close Without Saving"));
+    box.button(QMessageBox::Discard)->setText(ProgramText(ProgramTextId::CloseWithoutSaving));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Discard;

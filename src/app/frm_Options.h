@@ -117,9 +117,6 @@ public:
     // Shown below the fields while a refused port is in edtPort.
     QLabel* labPortError = nullptr;
 
-    static inline const QString PortErrorText =
-        QStringLiteral("The port must be a whole number from 1 to 65535.");
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include "app/messagebox.h"
 #include "app/product.h"
+#include "lang/programtexts.h"
 
 #include <QDesktopServices>
 #include <QUrlQuery>
@@ -49,7 +50,7 @@ void OpenHomePage()
     const QUrl url = HomePageLink();
     if (!OpenLink(url))
         ShowMessageBox(
-            QStringLiteral("No web browser could be started. The home page is %1").arg(url.toString()),
+            ProgramText(ProgramTextId::NoWebBrowser).arg(url.toString()),
             mkInformation);
 }
 
@@ -57,6 +58,6 @@ void OpenSupportMail()
 {
     if (!OpenLink(SupportMailLink()))
         ShowMessageBox(
-            QStringLiteral("No mail program could be started. Please write to %1").arg(SupportMailAddress),
+            ProgramText(ProgramTextId::NoMailProgram).arg(SupportMailAddress),
             mkInformation);
 }

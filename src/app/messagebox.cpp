@@ -1,6 +1,7 @@
 #include "app/messagebox.h"
 
 #include "app/testhooks.h"
+#include "lang/programtexts.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -68,6 +69,6 @@ void ReportCurrentError()
     } catch (const std::exception& error) {
         ShowErrorReport(QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowErrorReport(QStringLiteral("Unknown error"));
+        ShowErrorReport(ProgramText(ProgramTextId::UnknownError));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/messagebox.h"
 #include "app/translationtarget.h"
+#include "lang/programtexts.h"
 #include "panes/panefiles.h"
 #include "panes/panes.h"
 #include "platform/globalkey.h"
@@ -20,15 +21,6 @@ const qint64 TSelectionTranslator::MaxTextBytes = MaxOpenFileSize;
 namespace {
 
 const QString ShortcutId = QStringLiteral("translate-selection");
-const QString ShortcutDescription = QStringLiteral("Translate the selected text with Parlino");
-
-// The other way in, for the desktop's own shortcut settings.
-QString OtherWayIn()
-{
-    return QStringLiteral("; bind a key to the D-Bus call %1.TranslateSelection in the desktop's shortcut "
-                          "settings instead.")
-        .arg(TDBusService::InterfaceName);
-}
 
 bool OnWayland()
 {
@@ -109,7 +101,7 @@ void TSelectionTranslator::Start()
         if (!FService->Register(QDBusConnection::sessionBus(), &error))
             qWarning("Parlino: no D-Bus entry: %s", qPrintable(error));
     }
-    FShortcut = MakeGlobalShortcut(ShortcutId, ShortcutDescription, this);
+    FShortcut = MakeGlobalShortcut(ShortcutId, ProgramText(ProgramTextId::ShortcutDescription), this);
     if (FShortcut) {
         connect(FShortcut, &IGlobalShortcut::Bound, this, [this] { SetState(TShortcutState::Active); });
         connect(FShortcut, &IGlobalShortcut::Failed, this, &TSelectionTranslator::Unavailable);
@@ -141,10 +133,7 @@ void TSelectionTranslator::ApplyShortcut()
     const std::optional<TGlobalKey> key = ParseGlobalKey(FShortcutText);
     if (!key) {
         SetState(TShortcutState::Unavailable);
-        ReportOnce(
-            QStringLiteral("The shortcut \"%1\" in the settings is not a key combination Parlino can use; "
-                           "the shortcut is off.")
-                .arg(FShortcutText));
+        ReportOnce(ProgramText(ProgramTextId::ShortcutNotKeys).arg(FShortcutText));
         return;
     }
     SetState(TShortcutState::Pending);
@@ -162,7 +151,11 @@ void TSelectionTranslator::SetState(TShortcutState state)
 void TSelectionTranslator::Unavailable(const QString& why)
 {
     SetState(TShortcutState::Unavailable);
-    ReportOnce(QStringLiteral("The shortcut %1 cannot be used: %2").arg(FShortcutText, why) + OtherWayIn());
+    // The reasons come from the desktop's side in English; the D-Bus call is
+    // the other way in, through the desktop's own shortcut settings.
+    ReportOnce(ProgramText(ProgramTextId::ShortcutUnusable)
+                   .arg(FShortcutText, ProgramTextForEnglish(why),
+                        TDBusService::InterfaceName + QStringLiteral(".TranslateSelection")));
 }
 
 void TSelectionTranslator::ReportOnce(const QString& message)
@@ -199,20 +192,18 @@ void TSelectionTranslator::Show()
 QString TSelectionTranslator::Refusal(const QString& text)
 {
     if (Blank(text))
-        return QStringLiteral("The text is empty.");
+        return ProgramText(ProgramTextId::TextEmpty);
     // Every character is 1 to 3 bytes (a surrogate pair 4): count only when
     // the length alone does not tell.
     if (text.size() > MaxTextBytes || (text.size() * 3 > MaxTextBytes && Utf8Size(text) > MaxTextBytes)) {
-        return QStringLiteral("The text is larger than Parlino takes (%1 MiB).")
-            .arg(MaxTextBytes / (1024 * 1024));
+        return ProgramText(ProgramTextId::TextTooLarge).arg(MaxTextBytes / (1024 * 1024));
     }
     const TLineFigures figures = LineFigures(text);
     if (figures.Longest > MaxPaneLineLength) {
-        return QStringLiteral("A line of the text is longer than the source pane takes (%1 characters).")
-            .arg(MaxPaneLineLength);
+        return ProgramText(ProgramTextId::TextLineTooLong).arg(MaxPaneLineLength);
     }
     if (figures.Lines > MaxPaneLines)
-        return QStringLiteral("The text has more lines than the source pane takes (%1).").arg(MaxPaneLines);
+        return ProgramText(ProgramTextId::TextTooManyLines).arg(MaxPaneLines);
     return QString();
 }
 

@@ -1,5 +1,6 @@
 #include "app/shortcutedit.h"
 
+#include "lang/programtexts.h"
 #include "platform/globalkey.h"
 
 #include <QKeyEvent>
@@ -38,8 +39,8 @@ QString TShortcutEdit::Refusal(QKeyCombination keys)
     const QString why = GlobalKeyRefusal(keys);
     if (why.isEmpty())
         return QString();
-    return QStringLiteral("%1 cannot be the shortcut: %2.")
-        .arg(QKeySequence(keys).toString(QKeySequence::NativeText), why);
+    return ProgramText(ProgramTextId::ShortcutRefused)
+        .arg(QKeySequence(keys).toString(QKeySequence::NativeText), ProgramTextForEnglish(why));
 }
 
 void TShortcutEdit::keyPressEvent(QKeyEvent* event)

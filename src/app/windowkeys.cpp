@@ -2,11 +2,13 @@
 
 #include "app/clicklabel.h"
 #include "app/maincontrols.h"
+#include "lang/programtexts.h"
 #include "panes/paneedit.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
@@ -24,6 +26,8 @@ const QString Options = QStringLiteral("Ctrl+,");
 // Ends the program, as the tray menu's Close does.
 const QString Quit = QStringLiteral("Ctrl+Q");
 const QString Help = QStringLiteral("F1");
+// Pressed in the window itself (TfrmMain); named in the Translate button's hint.
+const QString TranslateKey = QStringLiteral("Ctrl+Enter");
 
 QShortcut* AddShortcut(QWidget& wnd, const QString& key, auto run)
 {
@@ -97,7 +101,7 @@ QStringList WithMnemonics(const QStringList& texts, const QStringList& english, 
 QString TWindowKeys::HintWithKey(const QString& hint, const QString& key)
 {
     const QString shown = QKeySequence(key, QKeySequence::PortableText).toString(QKeySequence::NativeText);
-    return hint + QStringLiteral(" (") + shown + QLatin1Char(')');
+    return ProgramText(ProgramTextId::HintWithKey).arg(hint, shown);
 }
 
 TWindowKeys::TWindowKeys(QWidget& wnd, TMainControls& ui) : FUi(ui)
@@ -107,10 +111,8 @@ TWindowKeys::TWindowKeys(QWidget& wnd, TMainControls& ui) : FUi(ui)
         QToolButton* Button;
         const QString& Key;
     } buttons[] = {{ui.btnOpen, Open}, {ui.btnSave2, Save}, {ui.btnPrint, Print}, {ui.btnSwap, Swap}};
-    for (const auto& [button, key] : buttons) {
-        button->setToolTip(HintWithKey(button->toolTip(), key));
+    for (const auto& [button, key] : buttons)
         AddShortcut(wnd, key, [button] { button->click(); });
-    }
     // The menu shows the key beside its item; the window takes it while the
     // menu is closed.
     for (const auto& [action, key] : {std::pair{ui.miOptions, Options}, std::pair{ui.miClose, Quit}}) {
@@ -118,14 +120,9 @@ TWindowKeys::TWindowKeys(QWidget& wnd, TMainControls& ui) : FUi(ui)
         action->setShortcutContext(Qt::WindowShortcut);
         wnd.addAction(action);
     }
-    ui.labHelp->setToolTip(HintWithKey(QStringLiteral("Help"), Help));
     AddShortcut(wnd, Help, [&ui] { emit ui.labHelp->Clicked(); });
     FHelpLetter = AddShortcut(wnd, QString(), [&ui] { emit ui.labHelp->Clicked(); });
-    // The panes' menu is fixed English: the usual letters.
-    ui.Cut1->setText(QStringLiteral("Cu&t"));
-    ui.Copy1->setText(QStringLiteral("&Copy"));
-    ui.Paste1->setText(QStringLiteral("&Paste"));
-    ui.Clear1->setText(QStringLiteral("C&lear"));
+    ApplyTexts();
     // The panes' menu from the keyboard, where the Menu key is missing.
     for (TPaneEdit* pane : {ui.E1, ui.E2}) {
         auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), pane);
@@ -135,8 +132,37 @@ TWindowKeys::TWindowKeys(QWidget& wnd, TMainControls& ui) : FUi(ui)
     }
 }
 
+void TWindowKeys::ApplyTexts()
+{
+    using enum ProgramTextId;
+    // The hints name the key of the buttons that have one.
+    const struct
+    {
+        QWidget* Control;
+        ProgramTextId Hint;
+        const QString* Key;
+    } hints[] = {
+        {FUi.btnOpen, HintOpen, &Open},       {FUi.btnClear, HintClear, nullptr},
+        {FUi.btnSave, HintSave, nullptr},     {FUi.btnCopy, HintCopy, nullptr},
+        {FUi.btnPaste, HintPaste, nullptr},   {FUi.btnClear2, HintClear, nullptr},
+        {FUi.btnSave2, HintSave, &Save},      {FUi.btnCopy2, HintCopy, nullptr},
+        {FUi.btnPaste2, HintPaste, nullptr},  {FUi.btnPrint, HintPrint, &Print},
+        {FUi.btnSwap, HintSwap, &Swap},       {FUi.btnTrans, HintTranslate, &TranslateKey},
+        {FUi.labHelp, HintHelp, &Help},
+    };
+    for (const auto& [control, hint, key] : hints)
+        control->setToolTip(key ? TWindowKeys::HintWithKey(ProgramText(hint), *key) : ProgramText(hint));
+    // The panes' menu: the usual letters in English, the translation's own
+    // elsewhere.
+    FUi.Cut1->setText(ProgramText(MenuCut));
+    FUi.Copy1->setText(ProgramText(MenuCopy));
+    FUi.Paste1->setText(ProgramText(MenuPaste));
+    FUi.Clear1->setText(ProgramText(MenuClear));
+}
+
 void TWindowKeys::LanguageApplied(const QString& languageCode)
 {
+    ApplyTexts();
     const QList<QAction*> help{FUi.miOpen,      FUi.miOptions, FUi.miWebSite,
                                FUi.miContactUs, FUi.miAbout,   FUi.miClose};
     const QStringList helpEnglish{QStringLiteral("Open"),       QStringLiteral("Options"),

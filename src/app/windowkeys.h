@@ -24,6 +24,9 @@ public:
     static QString HintWithKey(const QString& hint, const QString& key);
 
 private:
+    // The hints and the panes' menu in the current language.
+    void ApplyTexts();
+
     TMainControls& FUi;
     QShortcut* FHelpLetter = nullptr;
 };

@@ -4,6 +4,8 @@
 #include "app/fittext.h"
 #include "app/maincontrols.h"
 #include "lang/languagefonts.h"
+#include "lang/programtexts.h"
+#include "lang/qttranslations.h"
 #include "lang/uistrings.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
@@ -41,6 +43,8 @@ QString TWindowLanguage::Apply()
     }
     // Before the texts, so that the labels fit them in the right font.
     ApplyFonts(shown);
+    SetProgramTextLanguage(shown.toLatin1());
+    ApplyQtTranslations(shown.toLatin1());
     ApplyInterfaceTexts(block);
     for (const LanguageItem& item : std::as_const(block)) {
         if (const std::optional<InterfaceTextId> id = InterfaceTextIdFromName(item.id))
@@ -184,8 +188,8 @@ void TWindowLanguage::RememberPair()
     try {
         WriteSettings(Settings.IniPath, Settings, {TSettingKey::FromLang, TSettingKey::ToLang});
     } catch (const std::runtime_error& error) {
-        FUi.Bar->showMessage(QString::fromUtf8(error.what()) +
-                             QStringLiteral(". The language pair will not be remembered."));
+        FUi.Bar->showMessage(
+            ProgramText(ProgramTextId::PairNotRemembered).arg(QString::fromUtf8(error.what())));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "panes/panefiles.h"
 
+#include "lang/programtexts.h"
 #include "platform/regularfile.h"
 
 #include <QFile>
@@ -50,9 +51,9 @@ QString WithoutZeros(QString text)
     return text.replace(QChar(u'\0'), QLatin1Char('?'));
 }
 
-QString FileMessage(const QString& what, const QString& path, const QString& reason)
+QString FileMessage(ProgramTextId what, const QString& path, const QString& reason)
 {
-    return QStringLiteral("%1 \"%2\": %3").arg(what, path, reason);
+    return ProgramText(what).arg(path, reason);
 }
 
 void AppendEscaped(QString& out, QChar c)
@@ -218,15 +219,14 @@ QByteArray ReadOpenedFile(const QString& path)
     case TOpenStatus::Opened:
         break;
     case TOpenStatus::NotRegular:
-        reason = QStringLiteral("not a file");
+        reason = ProgramText(ProgramTextId::FileNotAFile);
         [[fallthrough]];
     case TOpenStatus::Failed:
-        throw TFileError(FileMessage(QStringLiteral("Cannot open"), path, reason).toStdString());
+        throw TFileError(FileMessage(ProgramTextId::FileCannotOpen, path, reason).toStdString());
     }
     const auto tooLarge = [&path] {
-        return TFileError(QStringLiteral("\"%1\" is too large to open: Parlino opens files of up to %2 MiB")
-                              .arg(path)
-                              .arg(MaxOpenFileSize / (1024 * 1024))
+        return TFileError(ProgramText(ProgramTextId::FileTooLarge)
+                              .arg(path, QString::number(MaxOpenFileSize / (1024 * 1024)))
                               .toStdString());
     };
     if (file.size() > MaxOpenFileSize)
@@ -234,7 +234,7 @@ QByteArray ReadOpenedFile(const QString& path)
     // One byte more than allowed tells a file that grew since it was measured.
     QByteArray bytes = file.read(MaxOpenFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        throw TFileError(FileMessage(QStringLiteral("Cannot read"), path, file.errorString()).toStdString());
+        throw TFileError(FileMessage(ProgramTextId::FileCannotRead, path, file.errorString()).toStdString());
     if (bytes.size() > MaxOpenFileSize)
         throw tooLarge();
     return bytes;
@@ -248,10 +248,11 @@ void WriteSavedFile(const QString& path, const QByteArray& bytes)
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isFile())
         throw TFileError(
-            FileMessage(QStringLiteral("Cannot save"), path, QStringLiteral("not a file")).toStdString());
+            FileMessage(ProgramTextId::FileCannotSave, path, ProgramText(ProgramTextId::FileNotAFile))
+                .toStdString());
     QSaveFile file(path);
     const auto fail = [&path, &file] {
-        return TFileError(FileMessage(QStringLiteral("Cannot save"), path, file.errorString()).toStdString());
+        return TFileError(FileMessage(ProgramTextId::FileCannotSave, path, file.errorString()).toStdString());
     };
     if (!file.open(QIODevice::WriteOnly))
         throw fail();

@@ -1,5 +1,6 @@
 #include "panes/paneprint.h"
 
+#include "lang/programtexts.h"
 #include "platform/printserver.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -71,7 +72,7 @@ bool PrintPane(const QPlainTextEdit& pane, QPrinter& printer, int pieceBlocks)
     const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
     QPainter painter;
     if (!painter.begin(&printer))
-        throw PrintError(QStringLiteral("Cannot start printing on \"%1\"").arg(PrinterLabel(printer)));
+        throw PrintError(ProgramText(ProgramTextId::PrintCannotStart).arg(PrinterLabel(printer)));
     // The text layout counts in 26.6 fixed point: laid out as one, a text
     // taller than 2^25 device pixels (about 2,500 pages at 1200 dpi) would
     // print as one blank page. So the text is laid out a piece at a time.
@@ -124,7 +125,7 @@ bool PrintPane(const QPlainTextEdit& pane, QPrinter& printer, int pieceBlocks)
         }
         for (int i = 0; i < pages; ++i) {
             if (pageStarted && !printer.newPage())
-                throw PrintError(QStringLiteral("Printing on \"%1\" failed").arg(PrinterLabel(printer)));
+                throw PrintError(ProgramText(ProgramTextId::PrintFailed).arg(PrinterLabel(printer)));
             pageStarted = true;
             const QRectF onPage(0, i * page.height(), page.width(), page.height());
             painter.save();
@@ -144,14 +145,14 @@ bool PrintPane(const QPlainTextEdit& pane, QPrinter& printer, int pieceBlocks)
     }
     painter.end();
     if (printer.printerState() == QPrinter::Error)
-        throw PrintError(QStringLiteral("Printing on \"%1\" failed").arg(PrinterLabel(printer)));
+        throw PrintError(ProgramText(ProgramTextId::PrintFailed).arg(PrinterLabel(printer)));
     // The job went to the print server as the painter ended; Qt keeps no
     // word of whether the server took it.
     if (printer.outputFormat() == QPrinter::NativeFormat) {
         const QString refusal = LastPrintJobRefusal();
         if (!refusal.isEmpty())
             throw PrintError(
-                QStringLiteral("Printing on \"%1\" failed: %2").arg(PrinterLabel(printer), refusal));
+                ProgramText(ProgramTextId::PrintFailedBecause).arg(PrinterLabel(printer), refusal));
     }
     return true;
 }
@@ -163,10 +164,10 @@ void PrintOnDefaultPrinter(const QPlainTextEdit& pane)
         return;
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        throw PrintError(QStringLiteral("No default printer is set up"));
+        throw PrintError(ProgramText(ProgramTextId::PrintNoDefault));
     QPrinter printer(info, QPrinter::HighResolution);
     if (!printer.isValid())
-        throw PrintError(QStringLiteral("The printer \"%1\" cannot be used").arg(info.printerName()));
+        throw PrintError(ProgramText(ProgramTextId::PrintPrinterUnusable).arg(info.printerName()));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     PrintPane(pane, printer);

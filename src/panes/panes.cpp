@@ -1,6 +1,7 @@
 #include "panes/panes.h"
 
 #include "lang/languagefonts.h"
+#include "lang/programtexts.h"
 #include "settings/settings.h"
 
 #include <QPlainTextEdit>
@@ -226,9 +227,8 @@ TTooManyLines::TTooManyLines(qsizetype lines) : std::runtime_error(Message(lines
 
 QString TTooManyLines::Message(qsizetype lines)
 {
-    return QStringLiteral("Too many lines: the text would make %1, a pane holds at most %2")
-        .arg(lines)
-        .arg(MaxPaneLines);
+    return ProgramText(ProgramTextId::PaneTooManyLines)
+        .arg(QString::number(lines), QString::number(MaxPaneLines));
 }
 
 QString PaneText(const QPlainTextEdit& pane)

@@ -1,5 +1,7 @@
 #include "translate/failurecause.h"
 
+#include "lang/programtexts.h"
+
 #include <QStringList>
 #include <array>
 
@@ -8,47 +10,41 @@ namespace {
 // The service's failure in plain words.
 QString ServiceCause(const THttpError& failure, const TFailureContext& context)
 {
+    using enum ProgramTextId;
     const QString& host = context.ServiceHost;
+    const QString& proxy = context.Proxy;
     const QString& detail = failure.Detail();
     switch (failure.Kind()) {
     case THttpFailureKind::Resolve:
-        return QStringLiteral("Could not reach %1: its name could not be resolved (no network?)").arg(host);
+        return ProgramText(CauseResolve).arg(host);
     case THttpFailureKind::Connect:
-        return QStringLiteral("Could not reach %1: %2").arg(host, detail);
+        return ProgramText(CauseConnect).arg(host, detail);
     case THttpFailureKind::ProxyResolve:
-        return QStringLiteral("The proxy %1 could not be found").arg(context.Proxy);
+        return ProgramText(CauseProxyResolve).arg(proxy);
     case THttpFailureKind::ProxyConnect:
-        return QStringLiteral("The proxy %1 did not answer").arg(context.Proxy);
+        return ProgramText(CauseProxyConnect).arg(proxy);
     case THttpFailureKind::ProxyRefused:
-        return QStringLiteral("The proxy %1 refused the connection: %2").arg(context.Proxy, detail);
+        return ProgramText(CauseProxyRefused).arg(proxy, detail);
     case THttpFailureKind::ProxyAnswered:
         if (failure.Status().Code == 407)
-            return QStringLiteral("The proxy %1 asks for a user name and password (407)").arg(context.Proxy);
-        return QStringLiteral("The proxy %1 refused the connection (%2)")
-            .arg(context.Proxy)
-            .arg(failure.Status().Code);
+            return ProgramText(CauseProxyAuthentication).arg(proxy);
+        return ProgramText(CauseProxyStatus).arg(proxy, QString::number(failure.Status().Code));
     case THttpFailureKind::ProxyNotProxy:
-        return QStringLiteral("The proxy %1 did not answer as a proxy").arg(context.Proxy);
+        return ProgramText(CauseProxyNotProxy).arg(proxy);
     case THttpFailureKind::TimedOut:
-        return QStringLiteral("No answer within %1 s").arg(failure.Seconds());
+        return ProgramText(CauseTimedOut).arg(failure.Seconds());
     case THttpFailureKind::Broken:
         if (detail == QLatin1String(ConnectionResetDetail))
-            return QStringLiteral("The connection was reset before the answer was complete");
+            return ProgramText(CauseReset);
         [[fallthrough]];
     case THttpFailureKind::Closed:
-        return detail.isEmpty()
-                   ? QStringLiteral("The connection was closed before the answer was complete")
-                   : QStringLiteral("The connection was closed before the answer was complete: %1")
-                         .arg(detail);
+        return detail.isEmpty() ? ProgramText(CauseClosed) : ProgramText(CauseClosedBecause).arg(detail);
     case THttpFailureKind::Status: {
         const THttpStatus& status = failure.Status();
-        return QStringLiteral("The service answered HTTP %1 %2")
-            .arg(status.Code)
-            .arg(status.Reason)
-            .trimmed();
+        return ProgramText(CauseStatus).arg(QString::number(status.Code), status.Reason).trimmed();
     }
     case THttpFailureKind::Tls:
-        return QStringLiteral("The secure connection to %1 failed: %2").arg(host, detail);
+        return ProgramText(CauseTls).arg(host, detail);
     case THttpFailureKind::Other:
         break;
     }
@@ -63,20 +59,21 @@ QString ServiceCause(const THttpError& failure, const TFailureContext& context)
 QString FailureCause(const THttpError* failure, const TFailureContext& context, const QString& offlineFailure,
                      bool offlineMissing)
 {
+    using enum ProgramTextId;
     QString cause;
     if (!context.ProxyProblem.isEmpty())
-        cause = QStringLiteral("The proxy settings are not in use: ") + context.ProxyProblem;
+        cause = ProgramText(CauseProxyUnused).arg(context.ProxyProblem);
     else if (failure)
         cause = ServiceCause(*failure, context);
     else
-        cause = QStringLiteral("The answer was not a translation");
+        cause = ProgramText(CauseNotTranslation);
     if (offlineFailure.isEmpty())
         return cause;
-    cause += QStringLiteral(". Offline: ") + offlineFailure;
+    cause = ProgramText(CauseAndOffline).arg(cause, offlineFailure);
     if (offlineMissing) {
         const QString package = DebianPairPackage(context.SourceLang, context.TargetLang);
         if (!package.isEmpty())
-            cause += QStringLiteral(" Debian's package %1 may translate this pair.").arg(package);
+            cause += QLatin1Char(' ') + ProgramText(CauseDebianPackage).arg(package);
     }
     return cause;
 }

@@ -1,5 +1,6 @@
 #include "translate/httpclient.h"
 
+#include "lang/programtexts.h"
 #include "translate/curlloader.h"
 
 #include <QDirIterator>
@@ -156,10 +157,10 @@ void THttpClient::TImpl::EnsureHandle()
     QString error;
     FApi = Curl(&error);
     if (!FApi)
-        throw THttpError("Unable to load the HTTP library: " + error.toStdString());
+        throw THttpError(ProgramText(ProgramTextId::HttpLibraryMissing).arg(error).toStdString());
     FCurl = FApi->EasyInit();
     if (!FCurl)
-        throw THttpError("Unable to start the HTTP client.");
+        throw THttpError(ProgramText(ProgramTextId::HttpCannotStart).toStdString());
     try {
         FTrust = ExtraTrustStore(*FApi, FCurl);
     } catch (...) {
@@ -269,7 +270,9 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
     const auto SetOption = [&curl, c](CURLoption option, auto value) {
         const CURLcode rc = curl.EasySetopt(c, option, value);
         if (rc != CURLE_OK)
-            throw THttpError(std::string("Unable to prepare the request: ") + curl.EasyStrerror(rc));
+            throw THttpError(ProgramText(ProgramTextId::HttpCannotPrepare)
+                                 .arg(QString::fromUtf8(curl.EasyStrerror(rc)))
+                                 .toStdString());
     };
     const std::string urlText = url.toStdString();
     SetOption(CURLOPT_URL, urlText.c_str());
@@ -413,12 +416,11 @@ QByteArray THttpClient::TImpl::Perform(const QByteArray& url, const QByteArray* 
         throw failed(THttpFailureKind::Closed);
     case CURLE_ABORTED_BY_CALLBACK:
         if (FStalled)
-            throw timedOut(
-                QStringLiteral("Nothing was sent or received for %1 ms.").arg(FStallLimit.count()));
-        throw THttpError("The request was cancelled.");
+            throw timedOut(ProgramText(ProgramTextId::HttpStalled).arg(FStallLimit.count()));
+        throw THttpError(ProgramText(ProgramTextId::HttpCancelled).toStdString());
     case CURLE_WRITE_ERROR:
         if (FTooLarge)
-            throw THttpError("The answer is larger than " + std::to_string(FAnswerLimit) + " bytes.");
+            throw THttpError(ProgramText(ProgramTextId::HttpTooLarge).arg(FAnswerLimit).toStdString());
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:

@@ -1,5 +1,6 @@
 #include "translate/offlineengine.h"
 
+#include "lang/programtexts.h"
 #include "translate/childprocess.h"
 #include "translate/request.h"
 
@@ -44,13 +45,14 @@ void TOfflineEngine::Abort()
 
 QString TOfflineEngine::Translate(const QString& text, const QString& sourceLang, const QString& targetLang)
 {
+    using enum ProgramTextId;
     if (sourceLang == QLatin1String("auto"))
-        Fail(QStringLiteral("Offline translation needs the source language; it cannot detect it."));
+        Fail(ProgramText(OfflineNeedsSource));
     const QString mode = Pairs().ModeFor(sourceLang, targetLang);
     if (FAborted)
-        Fail(QStringLiteral("The offline translation was cancelled."));
+        Fail(ProgramText(OfflineCancelled));
     if (mode.isEmpty())
-        throw TOfflineMissingError(QStringLiteral("No Apertium language pair is installed for %1 to %2.")
+        throw TOfflineMissingError(ProgramText(OfflineNoPair)
                                        .arg(sourceLang, targetLang)
                                        .toStdString());
 
@@ -64,27 +66,26 @@ QString TOfflineEngine::Translate(const QString& text, const QString& sourceLang
     case TChildRun::Exited:
         break;
     case TChildRun::NotFound:
-        throw TOfflineMissingError("Apertium is not installed.");
+        throw TOfflineMissingError(ProgramText(OfflineNotInstalled).toStdString());
     case TChildRun::FailedToStart:
-        Fail(QStringLiteral("Unable to start Apertium: %1").arg(run.StartError));
+        Fail(ProgramText(OfflineCannotStart).arg(run.StartError));
     case TChildRun::Crashed:
-        Fail(QStringLiteral("Apertium stopped unexpectedly."));
+        Fail(ProgramText(OfflineStopped));
     case TChildRun::TimedOut:
-        Fail(
-            QStringLiteral("Apertium gave no translation within %1 seconds.").arg(FTimeout.count() / 1000.0));
+        Fail(ProgramText(OfflineTimedOut).arg(FTimeout.count() / 1000.0));
     case TChildRun::TooLarge:
-        Fail(QStringLiteral("Apertium's translation is larger than %1 bytes.").arg(FMaxOutput));
+        Fail(ProgramText(OfflineTooLarge).arg(FMaxOutput));
     case TChildRun::Aborted:
-        Fail(QStringLiteral("The offline translation was cancelled."));
+        Fail(ProgramText(OfflineCancelled));
     }
     if (run.ExitCode != 0) {
         const QString said = FirstErrorLine(run.ErrorTail);
-        Fail(said.isEmpty() ? QStringLiteral("Apertium ended with status %1.").arg(run.ExitCode)
-                            : QStringLiteral("Apertium failed: %1").arg(said));
+        Fail(said.isEmpty() ? ProgramText(OfflineExitStatus).arg(run.ExitCode)
+                            : ProgramText(OfflineFailed).arg(said));
     }
     const QString translation = QString::fromUtf8(run.Output);
     // An empty pane would pass for a translation of nothing.
     if (translation.trimmed().isEmpty())
-        Fail(QStringLiteral("Apertium gave no translation."));
+        Fail(ProgramText(OfflineNoTranslation));
     return translation;
 }

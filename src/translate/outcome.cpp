@@ -1,5 +1,6 @@
 #include "translate/outcome.h"
 
+#include "lang/programtexts.h"
 #include "translate/failurecause.h"
 #include "translate/fallback.h"
 #include "translate/httpclient.h"
@@ -85,8 +86,8 @@ bool TOutcome::ExchangeFailed() const
 QString OfflineNotice(const THttpError& serviceFailure, const TFailureContext& context)
 {
     // In the words the status bar uses for the same failure without Apertium.
-    return QStringLiteral("Offline translation (Apertium): ") +
-           FailureCause(&serviceFailure, context, QString(), false);
+    return ProgramText(ProgramTextId::OfflineNotice)
+        .arg(FailureCause(&serviceFailure, context, QString(), false));
 }
 
 TOutcome DecideOutcome(TFetchOutcome fetched, const TFailureContext& context)
@@ -109,6 +110,6 @@ TOutcome DecideOutcome(TFetchOutcome fetched, const TFailureContext& context)
 TOutcome InternalFailure(const char* what)
 {
     return Failed(TFailureKind::Other,
-                  QStringLiteral("The translation failed inside Parlino: %1").arg(QString::fromUtf8(what)),
+                  ProgramText(ProgramTextId::InternalFailure).arg(QString::fromUtf8(what)),
                   QString());
 }

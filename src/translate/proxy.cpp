@@ -1,5 +1,6 @@
 #include "translate/proxy.h"
 
+#include "lang/programtexts.h"
 #include <limits>
 #include <stdexcept>
 
@@ -71,7 +72,7 @@ void ApplyProxySettings(IHttpClient& http, const TParams& params)
     if (!InPortRange(port)) {
         http.SetProxy(proxy);
         throw std::runtime_error(
-            QStringLiteral("'%1' is not a valid port number (1-65535)").arg(params.Port).toStdString());
+            ProgramText(ProgramTextId::ProxyPortRange).arg(params.Port).toStdString());
     }
     proxy.Port = port;
     proxy.UserName = params.UserName;

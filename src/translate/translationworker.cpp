@@ -1,5 +1,6 @@
 #include "translate/translationworker.h"
 
+#include "lang/programtexts.h"
 #include "translate/failurecause.h"
 #include "translate/fallback.h"
 #include "translate/httpclient.h"
@@ -24,7 +25,7 @@ TOutcome RunTranslationJob(IHttpClient& http, ITranslateEngine* offline, const T
     } catch (const std::exception& e) {
         return InternalFailure(e.what());
     } catch (...) {
-        return InternalFailure("an unknown error");
+        return InternalFailure(ProgramText(ProgramTextId::InternalUnknown).toUtf8().constData());
     }
 }
 
