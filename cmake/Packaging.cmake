@@ -79,7 +79,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SVG icon engine draws the artwork at scales it was not rendered for; it is a
 # plugin, loaded at run time, which dpkg-shlibdeps cannot see.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates, libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk, apertium")
+# Qt's catalogues put its own dialogs and buttons into the interface language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk, apertium, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)
