@@ -112,16 +112,15 @@ void TfrmOptions::BuildControls()
     labPort = RightLabel(rgProxySettings, "labPort", QRect(251, 83, 31, 14), edtPort);
     labUserName = RightLabel(rgProxySettings, "labUserName", QRect(14, 120, 66, 14), edtUserName);
     labPassword = RightLabel(rgProxySettings, "labPassword", QRect(223, 120, 59, 14), edtPassword);
-    labPortError =
-        Placed(new QLabel(ProgramText(ProgramTextId::PortError), rgProxySettings), "labPortError",
-               QRect(84, 150, 321, 14));
+    labPortError = Placed(new QLabel(ProgramText(ProgramTextId::PortError), rgProxySettings), "labPortError",
+                          QRect(84, 150, 321, 14));
     labPortError->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
     labPortError->hide();
 
     auto* shortcut = new TShortcutEdit(tsShortcut);
     edtShortcut = Placed(shortcut, "edtShortcut", QRect(10, 34, 200, 22));
     edtShortcut->setClearButtonEnabled(true);
-    labShortcutRefused = Placed(new QLabel(tsShortcut), "labShortcutRefused", QRect(10, 60, 407, 32));
+    labShortcutRefused = Placed(new QLabel(tsShortcut), "labShortcutRefused", QRect(10, 60, 407, 54));
     labShortcutRefused->setWordWrap(true);
     labShortcutRefused->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(shortcut, &TShortcutEdit::Refused, labShortcutRefused, &QLabel::setText);
@@ -132,7 +131,7 @@ void TfrmOptions::BuildControls()
         Placed(new QLabel(ProgramText(ProgramTextId::ShortcutHint)
                               .arg(TDBusService::InterfaceName + QStringLiteral(".TranslateSelection")),
                           tsShortcut),
-               "labShortcutHint", QRect(10, 96, 407, 64));
+               "labShortcutHint", QRect(10, 118, 407, 108));
     labShortcutHint->setWordWrap(true);
     labShortcutHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

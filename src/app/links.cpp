@@ -49,15 +49,11 @@ void OpenHomePage()
 {
     const QUrl url = HomePageLink();
     if (!OpenLink(url))
-        ShowMessageBox(
-            ProgramText(ProgramTextId::NoWebBrowser).arg(url.toString()),
-            mkInformation);
+        ShowMessageBox(ProgramText(ProgramTextId::NoWebBrowser).arg(url.toString()), mkInformation);
 }
 
 void OpenSupportMail()
 {
     if (!OpenLink(SupportMailLink()))
-        ShowMessageBox(
-            ProgramText(ProgramTextId::NoMailProgram).arg(SupportMailAddress),
-            mkInformation);
+        ShowMessageBox(ProgramText(ProgramTextId::NoMailProgram).arg(SupportMailAddress), mkInformation);
 }

@@ -142,12 +142,12 @@ void TWindowKeys::ApplyTexts()
         ProgramTextId Hint;
         const QString* Key;
     } hints[] = {
-        {FUi.btnOpen, HintOpen, &Open},       {FUi.btnClear, HintClear, nullptr},
-        {FUi.btnSave, HintSave, nullptr},     {FUi.btnCopy, HintCopy, nullptr},
-        {FUi.btnPaste, HintPaste, nullptr},   {FUi.btnClear2, HintClear, nullptr},
-        {FUi.btnSave2, HintSave, &Save},      {FUi.btnCopy2, HintCopy, nullptr},
-        {FUi.btnPaste2, HintPaste, nullptr},  {FUi.btnPrint, HintPrint, &Print},
-        {FUi.btnSwap, HintSwap, &Swap},       {FUi.btnTrans, HintTranslate, &TranslateKey},
+        {FUi.btnOpen, HintOpen, &Open},      {FUi.btnClear, HintClear, nullptr},
+        {FUi.btnSave, HintSave, nullptr},    {FUi.btnCopy, HintCopy, nullptr},
+        {FUi.btnPaste, HintPaste, nullptr},  {FUi.btnClear2, HintClear, nullptr},
+        {FUi.btnSave2, HintSave, &Save},     {FUi.btnCopy2, HintCopy, nullptr},
+        {FUi.btnPaste2, HintPaste, nullptr}, {FUi.btnPrint, HintPrint, &Print},
+        {FUi.btnSwap, HintSwap, &Swap},      {FUi.btnTrans, HintTranslate, &TranslateKey},
         {FUi.labHelp, HintHelp, &Help},
     };
     for (const auto& [control, hint, key] : hints)

@@ -52,9 +52,7 @@ QString TOfflineEngine::Translate(const QString& text, const QString& sourceLang
     if (FAborted)
         Fail(ProgramText(OfflineCancelled));
     if (mode.isEmpty())
-        throw TOfflineMissingError(ProgramText(OfflineNoPair)
-                                       .arg(sourceLang, targetLang)
-                                       .toStdString());
+        throw TOfflineMissingError(ProgramText(OfflineNoPair).arg(sourceLang, targetLang).toStdString());
 
     TChildLimits limits;
     limits.Timeout = FTimeout;

@@ -110,6 +110,5 @@ TOutcome DecideOutcome(TFetchOutcome fetched, const TFailureContext& context)
 TOutcome InternalFailure(const char* what)
 {
     return Failed(TFailureKind::Other,
-                  ProgramText(ProgramTextId::InternalFailure).arg(QString::fromUtf8(what)),
-                  QString());
+                  ProgramText(ProgramTextId::InternalFailure).arg(QString::fromUtf8(what)), QString());
 }

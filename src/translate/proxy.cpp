@@ -1,6 +1,7 @@
 #include "translate/proxy.h"
 
 #include "lang/programtexts.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -71,8 +72,7 @@ void ApplyProxySettings(IHttpClient& http, const TParams& params)
     }
     if (!InPortRange(port)) {
         http.SetProxy(proxy);
-        throw std::runtime_error(
-            ProgramText(ProgramTextId::ProxyPortRange).arg(params.Port).toStdString());
+        throw std::runtime_error(ProgramText(ProgramTextId::ProxyPortRange).arg(params.Port).toStdString());
     }
     proxy.Port = port;
     proxy.UserName = params.UserName;

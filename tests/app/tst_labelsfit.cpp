@@ -3,6 +3,7 @@
 #include "app/frm_About.h"
 #include "app/frm_Main.h"
 #include "app/frm_Options.h"
+#include "app/shortcutedit.h"
 #include "fakehttpclient.h"
 #include "lang/langresource.h"
 #include "lang/localizeoptions.h"
@@ -34,7 +35,7 @@
 #include <memory>
 #include <optional>
 
-// Every text of the main window, both Options pages and the About box shows
+// Every text of the main window, the Options pages and the About box shows
 // whole, descenders and accents included, in every interface language. The
 // check is made on the glyphs' own outlines, laid out where the control's
 // style draws its text, against the rectangle the style gives that text and
@@ -202,6 +203,17 @@ QString Show(const QRectF& r)
 // Empty when the text of `control` shows whole; otherwise where it is cut.
 QString CutOf(QWidget* control)
 {
+    // A wrapped label needs the lines its text takes at its width.
+    if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap()) {
+        const QRect box = label->contentsRect();
+        const int needed = label->heightForWidth(box.width());
+        if (needed > box.height())
+            return label->objectName() + QStringLiteral(" \"") + label->text() +
+                   QStringLiteral("\": %1 pixels high, the text takes %2").arg(box.height()).arg(needed);
+        if (!label->parentWidget()->rect().contains(label->geometry()))
+            return label->objectName() + QStringLiteral(" beyond ") + label->parentWidget()->objectName();
+        return QString();
+    }
     const std::optional<TTextSpot> spot = SpotOf(control);
     if (!spot)
         return QString();
@@ -358,6 +370,11 @@ void TestLabelsFit::textsShowWhole()
     options.btnOk->click();
     QCOMPARE(options.PageControl1->currentWidget(), options.tsConnection);
     QVERIFY(options.labPortError->isVisible());
+    cuts << CutsIn(&options);
+    // The Shortcut page, with the longest reason a key is refused.
+    options.PageControl1->setCurrentWidget(options.tsShortcut);
+    options.labShortcutRefused->setText(TShortcutEdit::Refusal(QKeyCombination(Qt::Key_A)));
+    QVERIFY(!options.labShortcutRefused->text().isEmpty());
     cuts << CutsIn(&options);
     cuts.removeDuplicates();
 

@@ -193,8 +193,13 @@ void TestWindowKeys::menusFollowTheLanguage()
     Settings.DisplayLanguageCode = QStringLiteral("de");
     FWindow->ApplyInterfaceLanguage();
     QCOMPARE(FWindow->Controls().miOptions->text(), QStringLiteral("&Optionen"));
-    // The fixed English texts keep theirs.
-    QCOMPARE(FWindow->Controls().Cut1->text(), QStringLiteral("Cu&t"));
+    // The program's own texts follow too: the panes' menu with its own
+    // letters, the hints with the key as German keyboards name it.
+    QCOMPARE(FWindow->Controls().Cut1->text(), QStringLiteral("&Ausschneiden"));
+    QCOMPARE(FWindow->Controls().Clear1->text(), QStringLiteral("&Leeren"));
+    QCOMPARE(FWindow->Controls().btnOpen->toolTip(),
+             TWindowKeys::HintWithKey(QStringLiteral("Öffnen"), QStringLiteral("Ctrl+O")));
+    QCOMPARE(FWindow->Controls().btnSave->toolTip(), QStringLiteral("Speichern"));
     bool shown = false;
     QTimer::singleShot(0, this, [this, &shown] {
         shown = FWindow->Controls().pmHelp->isVisible();
@@ -203,6 +208,11 @@ void TestWindowKeys::menusFollowTheLanguage()
     // "Hilfe"
     QTest::keySequence(FWindow, QKeySequence(QStringLiteral("Alt+H")));
     QTRY_VERIFY(shown);
+
+    Settings.DisplayLanguageCode = QStringLiteral("en");
+    FWindow->ApplyInterfaceLanguage();
+    QCOMPARE(FWindow->Controls().Cut1->text(), QStringLiteral("Cu&t"));
+    QCOMPARE(FWindow->Controls().btnOpen->toolTip(), QStringLiteral("Open (Ctrl+O)"));
 }
 
 QTEST_MAIN(TestWindowKeys)
