@@ -6,16 +6,19 @@
 #include "app/product.h"
 #include "boxanswer.h"
 #include "fakehttpclient.h"
+#include "lang/uistrings.h"
 #include "settings/settings.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <utility>
 
 // The About box, the Help menu below the Help link, and the two web links.
 class TestAbout : public QObject
@@ -29,6 +32,7 @@ private slots:
     void aboutControls_data();
     void aboutControls();
     void aboutTexts();
+    void titleFollowsTheLanguage();
     void escapeClosesAbout();
     void helpMenuHidesTrayItems_data();
     void helpMenuHidesTrayItems();
@@ -112,6 +116,16 @@ void TestAbout::aboutTexts()
     QCOMPARE(about.labCopy->text(), QStringLiteral("Copyright \u00A9 2025 Norvanesys. All rights reserved."));
     QCOMPARE(about.btnOk->text(), QStringLiteral("OK"));
     QVERIFY(about.GroupBox1->title().isEmpty());
+}
+
+void TestAbout::titleFollowsTheLanguage()
+{
+    // The menu item's text, which opened the box; the rest stays as designed.
+    const QString english = std::exchange(UiStrings[InterfaceTextId::About], QStringLiteral("Über"));
+    const auto restore = qScopeGuard([&english] { UiStrings[InterfaceTextId::About] = english; });
+    TfrmAbout about;
+    QCOMPARE(about.windowTitle(), QStringLiteral("Über"));
+    QCOMPARE(about.labVer->text(), QStringLiteral("Ver 5.3.0"));
 }
 
 void TestAbout::escapeClosesAbout()

@@ -10,7 +10,10 @@
 #include "testfiles.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -200,6 +203,11 @@ void TestWindowKeys::menusFollowTheLanguage()
     QCOMPARE(FWindow->Controls().btnOpen->toolTip(),
              TWindowKeys::HintWithKey(QStringLiteral("Öffnen"), QStringLiteral("Ctrl+O")));
     QCOMPARE(FWindow->Controls().btnSave->toolTip(), QStringLiteral("Speichern"));
+    // Qt's own buttons, where its German catalogue is installed.
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm"))) {
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Abbrechen"));
+    }
     bool shown = false;
     QTimer::singleShot(0, this, [this, &shown] {
         shown = FWindow->Controls().pmHelp->isVisible();
@@ -213,6 +221,8 @@ void TestWindowKeys::menusFollowTheLanguage()
     FWindow->ApplyInterfaceLanguage();
     QCOMPARE(FWindow->Controls().Cut1->text(), QStringLiteral("Cu&t"));
     QCOMPARE(FWindow->Controls().btnOpen->toolTip(), QStringLiteral("Open (Ctrl+O)"));
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancel"));
 }
 
 QTEST_MAIN(TestWindowKeys)
