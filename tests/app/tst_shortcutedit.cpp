@@ -1,4 +1,5 @@
 #include "app/shortcutedit.h"
+#include "lang/programtexts.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -22,6 +23,8 @@ private slots:
     void dialogKeysWorkTheDialog();
     void backspaceAndDeleteEmptyTheField_data();
     void backspaceAndDeleteEmptyTheField();
+    void refusalInTheInterfaceLanguage_data();
+    void refusalInTheInterfaceLanguage();
 
 private:
     QDialog* FDialog = nullptr;
@@ -135,6 +138,30 @@ void TestShortcutEdit::backspaceAndDeleteEmptyTheField()
     QTest::keyClick(FEdit, Qt::Key(key));
     QVERIFY(FEdit->keySequence().isEmpty());
     QVERIFY(FDialog->isVisible());
+}
+
+void TestShortcutEdit::refusalInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QKeyCombination>("keys");
+    QTest::newRow("a letter alone") << QKeyCombination(Qt::Key_A);
+    QTest::newRow("a key no keyboard map names") << QKeyCombination(Qt::ControlModifier, Qt::Key_Dead_Hook);
+}
+
+void TestShortcutEdit::refusalInTheInterfaceLanguage()
+{
+    // The reason comes from the keyboard layer in English; the program's
+    // list has the same words, so the whole message follows the language.
+    QFETCH(QKeyCombination, keys);
+    const QString english = TShortcutEdit::Refusal(keys);
+    QVERIFY(!english.isEmpty());
+    const QString reason = english.section(QStringLiteral(": "), 1).chopped(1);
+    SetProgramTextLanguage("de");
+    const QString german = TShortcutEdit::Refusal(keys);
+    const QString germanReason = ProgramTextForEnglish(reason);
+    SetProgramTextLanguage("en");
+    QVERIFY2(germanReason != reason, qPrintable(reason));
+    QVERIFY2(german.contains(QStringLiteral("kann nicht das Tastenkürzel sein")), qPrintable(german));
+    QVERIFY2(!german.contains(reason), qPrintable(german));
 }
 
 QTEST_MAIN(TestShortcutEdit)
