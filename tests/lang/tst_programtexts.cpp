@@ -115,6 +115,8 @@ void TestProgramTexts::everyLanguage()
     QFETCH(QByteArray, code);
     const TProgramTextFile read = ReadLanguage(code);
     QVERIFY2(read.Problems.isEmpty(), qPrintable(read.Problems.join(u"; "_s)));
+    // A file still empty is a language not translated yet; one begun is
+    // held to every text.
     if (read.Texts.isEmpty())
         QSKIP("not translated yet");
     QStringList missing;
