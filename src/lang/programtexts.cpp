@@ -20,7 +20,11 @@ constexpr const char* IdNames[] = {
 };
 
 // A null text is one the language lacks.
-using TTexts = std::array<QString, ProgramTextIdCount>;
+struct TTexts
+{
+    QByteArray Code;
+    std::array<QString, ProgramTextIdCount> Texts;
+};
 
 // The worker thread builds status texts while the window may switch the
 // language: the table is replaced whole, never changed in place.
@@ -53,7 +57,7 @@ QByteArray ProgramTextIdName(ProgramTextId id)
 QString ProgramText(ProgramTextId id)
 {
     if (const std::shared_ptr<const TTexts> texts = CurrentTexts()) {
-        const QString& text = (*texts)[Index(id)];
+        const QString& text = texts->Texts[Index(id)];
         if (!text.isNull())
             return text;
     }
@@ -76,13 +80,18 @@ QString ProgramTextsPath(QByteArrayView code)
 
 void SetProgramTextLanguage(QByteArrayView code)
 {
+    // The window applies its language at every show; the file is read when
+    // the language changes.
+    if (const std::shared_ptr<const TTexts> current = CurrentTexts(); current && current->Code == code)
+        return;
     std::shared_ptr<TTexts> texts;
     QFile file(ProgramTextsPath(code));
     if (code != "en" && file.open(QIODevice::ReadOnly)) {
         const TProgramTextFile read = ParseProgramTexts(file.readAll());
         texts = std::make_shared<TTexts>();
+        texts->Code = code.toByteArray();
         for (const ProgramTextId id : AllProgramTextIds)
-            (*texts)[Index(id)] = read.Texts.value(ProgramTextIdName(id));
+            texts->Texts[Index(id)] = read.Texts.value(ProgramTextIdName(id));
     }
     const QMutexLocker lock(&CurrentGuard);
     Current = std::move(texts);

@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <memory>
+#include <optional>
 
 QStringList QtCatalogueLocales(QByteArrayView code)
 {
@@ -28,9 +29,17 @@ QStringList QtCatalogueLocales(QByteArrayView code)
 QString ApplyQtTranslations(QByteArrayView code)
 {
     static std::unique_ptr<QTranslator> installed;
+    static std::optional<QByteArray> installedCode;
+    static QString installedPath;
     // A catalogue of a right-to-left language would turn the whole window
     // around; its texts go into the same controls as any other language's.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    // The window applies its language at every show: a catalogue already in
+    // place is not read again, nor every widget told of a change.
+    if (installedCode == code)
+        return installedPath;
+    installedCode = code.toByteArray();
+    installedPath.clear();
     if (installed) {
         QCoreApplication::removeTranslator(installed.get());
         installed.reset();
@@ -42,6 +51,7 @@ QString ApplyQtTranslations(QByteArrayView code)
         if (translator->load(path)) {
             QCoreApplication::installTranslator(translator.get());
             installed = std::move(translator);
+            installedPath = path;
             return path;
         }
     }
