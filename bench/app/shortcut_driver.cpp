@@ -1,0 +1,257 @@
+// shortcut_driver: presses two programs' global keys from one running X
+// client (XTest) and times each press to the program's "translation shown
+// at <ns>" line on standard error (the steady clock, as CLOCK_MONOTONIC).
+//   shortcut_driver <rounds> <letter A> <command A> <letter B> <command B>
+// Each command runs under /bin/sh with the driver's environment and grabs
+// Ctrl+Alt+<letter>. The driver waits until both keys are grabbed, warms both
+// up, then presses each once a round, the order alternating, and writes one
+// line a round: "<ms A> <ms B>". Other lines the programs write are passed
+// on to standard error.
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/uio.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xcbext.h>
+
+namespace {
+
+constexpr int WarmUpPresses = 3;
+constexpr int StampTimeoutMs = 15000;
+constexpr xcb_keysym_t KeysymControlL = 0xffe3;
+constexpr xcb_keysym_t KeysymAltL = 0xffe9;
+
+long long NowNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// XTEST FakeInput, sent as the protocol describes it: libxcb-xtest's headers
+// are not part of the build's packages.
+xcb_extension_t XTestExtension = {"XTEST", 0};
+
+struct TFakeInputRequest
+{
+    std::uint8_t MajorOpcode;
+    std::uint8_t MinorOpcode;
+    std::uint16_t Length;
+    std::uint8_t Type;
+    std::uint8_t Detail;
+    std::uint8_t Pad0[2];
+    std::uint32_t Time;
+    xcb_window_t Root;
+    std::uint8_t Pad1[8];
+    std::int16_t RootX;
+    std::int16_t RootY;
+    std::uint8_t Pad2[7];
+    std::uint8_t DeviceId;
+};
+static_assert(sizeof(TFakeInputRequest) == 36);
+
+void FakeKey(xcb_connection_t* c, std::uint8_t type, xcb_keycode_t code)
+{
+    TFakeInputRequest request{};
+    request.Type = type;
+    request.Detail = code;
+    iovec parts[4];
+    parts[2].iov_base = &request;
+    parts[2].iov_len = sizeof request;
+    parts[3].iov_base = nullptr;
+    parts[3].iov_len = 0;
+    xcb_protocol_request_t protocol{2, &XTestExtension, 2, 1};
+    xcb_send_request(c, 0, parts + 2, &protocol);
+}
+
+xcb_keycode_t Keycode(xcb_key_symbols_t* symbols, xcb_keysym_t sym)
+{
+    std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(xcb_key_symbols_get_keycode(symbols, sym),
+                                                                &std::free);
+    return codes && *codes != XCB_NO_SYMBOL ? *codes : 0;
+}
+
+struct TTarget
+{
+    pid_t Pid = -1;
+    int Output = -1;
+    std::string Pending;
+    xcb_keycode_t Key = 0;
+};
+
+TTarget Spawn(const char* command)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    TTarget target;
+    target.Pid = ::fork();
+    if (target.Pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        ::dup2(fds[1], 2);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::execl("/bin/sh", "sh", "-c", command, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    target.Output = fds[0];
+    return target;
+}
+
+// The next stamp the target writes; lines before it are passed on.
+std::optional<long long> NextStamp(TTarget& target)
+{
+    static constexpr char Marker[] = "translation shown at ";
+    const long long deadline = NowNs() + StampTimeoutMs * 1'000'000LL;
+    for (;;) {
+        for (std::size_t end; (end = target.Pending.find('\n')) != std::string::npos;) {
+            const std::string line = target.Pending.substr(0, end);
+            target.Pending.erase(0, end + 1);
+            const std::size_t at = line.find(Marker);
+            if (at != std::string::npos)
+                return std::atoll(line.c_str() + at + sizeof Marker - 1);
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        const long long left = (deadline - NowNs()) / 1'000'000;
+        pollfd wait{target.Output, POLLIN, 0};
+        if (left <= 0 || ::poll(&wait, 1, static_cast<int>(left)) <= 0)
+            return std::nullopt;
+        char buffer[4096];
+        const ssize_t got = ::read(target.Output, buffer, sizeof buffer);
+        if (got <= 0)
+            return std::nullopt;
+        target.Pending.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// Whether another client holds Ctrl+Alt+key: then a grab of our own fails.
+bool KeyTaken(xcb_connection_t* c, xcb_window_t root, xcb_keycode_t key)
+{
+    const auto modifiers = static_cast<std::uint16_t>(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+        xcb_request_check(c, xcb_grab_key_checked(c, 1, root, modifiers, key, XCB_GRAB_MODE_ASYNC,
+                                                  XCB_GRAB_MODE_ASYNC)),
+        &std::free);
+    if (error)
+        return true;
+    xcb_ungrab_key(c, key, root, modifiers);
+    xcb_flush(c);
+    return false;
+}
+
+// Milliseconds from the press to the stamp; negative when none came.
+double Press(xcb_connection_t* c, xcb_keycode_t control, xcb_keycode_t alt, TTarget& target)
+{
+    const long long start = NowNs();
+    FakeKey(c, XCB_KEY_PRESS, control);
+    FakeKey(c, XCB_KEY_PRESS, alt);
+    FakeKey(c, XCB_KEY_PRESS, target.Key);
+    FakeKey(c, XCB_KEY_RELEASE, target.Key);
+    FakeKey(c, XCB_KEY_RELEASE, alt);
+    FakeKey(c, XCB_KEY_RELEASE, control);
+    xcb_flush(c);
+    const std::optional<long long> stamp = NextStamp(target);
+    // Both settle before the next press: focus, the status bar, the paint.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return stamp ? static_cast<double>(*stamp - start) / 1e6 : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6 || std::strlen(argv[2]) != 1 || std::strlen(argv[4]) != 1) {
+        std::fprintf(stderr, "usage: shortcut_driver <rounds> <letter A> <command A> <letter B> <command B>\n");
+        return 2;
+    }
+    const int rounds = std::atoi(argv[1]);
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "shortcut_driver: no X server\n");
+        return 1;
+    }
+    std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> xtest(
+        xcb_query_extension_reply(c, xcb_query_extension(c, 5, "XTEST"), nullptr), &std::free);
+    if (!xtest || !xtest->present) {
+        std::fprintf(stderr, "shortcut_driver: the X server has no XTEST\n");
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    const xcb_keycode_t control = Keycode(symbols, KeysymControlL);
+    const xcb_keycode_t alt = Keycode(symbols, KeysymAltL);
+    std::array<TTarget, 2> targets{Spawn(argv[3]), Spawn(argv[5])};
+    targets[0].Key = Keycode(symbols, static_cast<xcb_keysym_t>(argv[2][0]));
+    targets[1].Key = Keycode(symbols, static_cast<xcb_keysym_t>(argv[4][0]));
+    xcb_key_symbols_free(symbols);
+    const auto stop = [&targets] {
+        for (TTarget& target : targets) {
+            if (target.Pid > 0) {
+                ::kill(target.Pid, SIGTERM);
+                ::waitpid(target.Pid, nullptr, 0);
+            }
+        }
+    };
+    if (!control || !alt || !targets[0].Key || !targets[1].Key || targets[0].Pid <= 0 || targets[1].Pid <= 0) {
+        std::fprintf(stderr, "shortcut_driver: no keys or no programs\n");
+        stop();
+        return 1;
+    }
+
+    // A program grabs its key once it has started (Parlino after its first
+    // paint).
+    const long long deadline = NowNs() + 30'000'000'000LL;
+    for (const TTarget& target : targets) {
+        while (!KeyTaken(c, root, target.Key)) {
+            if (NowNs() > deadline) {
+                std::fprintf(stderr, "shortcut_driver: a key was never grabbed\n");
+                stop();
+                return 1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    for (int i = 0; i < WarmUpPresses; ++i) {
+        for (TTarget& target : targets) {
+            if (Press(c, control, alt, target) < 0) {
+                std::fprintf(stderr, "shortcut_driver: no translation was shown\n");
+                stop();
+                return 1;
+            }
+        }
+    }
+    for (int round = 0; round < rounds; ++round) {
+        std::array<double, 2> ms{};
+        for (int k = 0; k < 2; ++k) {
+            const int which = (round + k) % 2;
+            ms[which] = Press(c, control, alt, targets[which]);
+            if (ms[which] < 0) {
+                std::fprintf(stderr, "shortcut_driver: no translation was shown\n");
+                stop();
+                return 1;
+            }
+        }
+        std::printf("%.3f %.3f\n", ms[0], ms[1]);
+        std::fflush(stdout);
+    }
+    stop();
+    xcb_disconnect(c);
+    return 0;
+}
