@@ -83,7 +83,7 @@ void FakeKey(xcb_connection_t* c, std::uint8_t type, xcb_keycode_t code)
 xcb_keycode_t Keycode(xcb_key_symbols_t* symbols, xcb_keysym_t sym)
 {
     std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(xcb_key_symbols_get_keycode(symbols, sym),
-                                                                &std::free);
+                                                               &std::free);
     return codes && *codes != XCB_NO_SYMBOL ? *codes : 0;
 }
 
@@ -146,8 +146,8 @@ bool KeyTaken(xcb_connection_t* c, xcb_window_t root, xcb_keycode_t key)
 {
     const auto modifiers = static_cast<std::uint16_t>(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
     std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
-        xcb_request_check(c, xcb_grab_key_checked(c, 1, root, modifiers, key, XCB_GRAB_MODE_ASYNC,
-                                                  XCB_GRAB_MODE_ASYNC)),
+        xcb_request_check(
+            c, xcb_grab_key_checked(c, 1, root, modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)),
         &std::free);
     if (error)
         return true;
@@ -178,7 +178,8 @@ double Press(xcb_connection_t* c, xcb_keycode_t control, xcb_keycode_t alt, TTar
 int main(int argc, char** argv)
 {
     if (argc != 6 || std::strlen(argv[2]) != 1 || std::strlen(argv[4]) != 1) {
-        std::fprintf(stderr, "usage: shortcut_driver <rounds> <letter A> <command A> <letter B> <command B>\n");
+        std::fprintf(stderr,
+                     "usage: shortcut_driver <rounds> <letter A> <command A> <letter B> <command B>\n");
         return 2;
     }
     const int rounds = std::atoi(argv[1]);
@@ -209,7 +210,8 @@ int main(int argc, char** argv)
             }
         }
     };
-    if (!control || !alt || !targets[0].Key || !targets[1].Key || targets[0].Pid <= 0 || targets[1].Pid <= 0) {
+    if (!control || !alt || !targets[0].Key || !targets[1].Key || targets[0].Pid <= 0 ||
+        targets[1].Pid <= 0) {
         std::fprintf(stderr, "shortcut_driver: no keys or no programs\n");
         stop();
         return 1;

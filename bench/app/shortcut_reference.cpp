@@ -55,7 +55,8 @@ struct TSelectionReader
         xcb_convert_selection(C, Window, XCB_ATOM_PRIMARY, Utf8, Property, time);
         xcb_flush(C);
         for (;;) {
-            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_wait_for_event(C), &std::free);
+            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_wait_for_event(C),
+                                                                             &std::free);
             if (!event)
                 return {};
             if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
@@ -103,12 +104,12 @@ int main(int argc, char** argv)
     const std::array<std::uint16_t, 4> lockStates{0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
                                                   XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
     for (const std::uint16_t locks : lockStates) {
-        xcb_grab_key(c, 1, screen->root, static_cast<std::uint16_t>(modifiers | locks), key, XCB_GRAB_MODE_ASYNC,
-                     XCB_GRAB_MODE_ASYNC);
+        xcb_grab_key(c, 1, screen->root, static_cast<std::uint16_t>(modifiers | locks), key,
+                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     }
     const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, 0, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual,
-                      0, nullptr);
+    xcb_create_window(c, 0, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      screen->root_visual, 0, nullptr);
     const TSelectionReader selection{c, window, Atom(c, "UTF8_STRING"), Atom(c, "SHORTCUT_REFERENCE")};
     xcb_flush(c);
 
@@ -121,13 +122,15 @@ int main(int argc, char** argv)
     curl_easy_setopt(curl, CURLOPT_CAPATH, "/etc/ssl/certs");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
 
-    while (std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event{xcb_wait_for_event(c), &std::free}) {
+    while (
+        std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event{xcb_wait_for_event(c), &std::free}) {
         if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
             continue;
         const auto* press = reinterpret_cast<xcb_key_press_event_t*>(event.get());
         const std::string text = selection.Read(press->time);
         char* q = curl_easy_escape(curl, text.data(), static_cast<int>(text.size()));
-        const std::string url = std::string(base) + "/translate_a/single?client=gtx&dt=t&q=" + q + "&sl=auto&tl=de";
+        const std::string url =
+            std::string(base) + "/translate_a/single?client=gtx&dt=t&q=" + q + "&sl=auto&tl=de";
         curl_free(q);
         std::string answer;
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
