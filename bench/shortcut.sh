@@ -5,9 +5,10 @@
 # Ctrl+Alt+R, reads the same PRIMARY selection and makes the same request to
 # the same local HTTPS server over a kept connection
 # (bench/app/shortcut_reference.cpp). Both run at once on a private Xvfb with
-# the window shown, and are pressed once a round in alternating order.
-# Reported: medians, the median of the differences within each round (the
-# program's own time) and of the ratios.
+# no window manager, and are pressed once a round in alternating order; once
+# with Parlino's window in front, once with another window in front that has
+# the focus. Reported: medians, the median of the differences within each
+# round (the program's own time) and of the ratios.
 # Usage: bench/shortcut.sh [build dir] [parlino to measure]   (default build/release)
 # SHORTCUT_ROUNDS sets the number of rounds (20).
 set -euo pipefail
@@ -57,16 +58,22 @@ export DISPLAY=:$n
 printf 'Hello world' | xclip -quiet -selection primary >/dev/null 2>&1 &
 pids+=($!)
 
-results=$scratch/results
-"$driver" "$rounds" e "exec '$parlino'" r "exec '$reference' r" >"$results"
-python3 - "$results" <<'PY'
+# In front: the window is on top with the focus, as after the last
+# translation. Behind: another window covers it and has the focus, as the
+# program the user selected the text in would.
+for place in front behind; do
+  "$driver" "$rounds" e "exec '$parlino'" r "exec '$reference' r" $([ $place = behind ] && echo behind) \
+    >"$scratch/$place"
+done
+python3 - "$scratch/front" "$scratch/behind" <<'PY'
 import statistics, sys
-rows = [list(map(float, line.split())) for line in open(sys.argv[1]) if line.strip()]
-if not rows:
-    sys.exit("shortcut.sh: no rounds")
-own, ref = zip(*rows)
 med = statistics.median
-print(f"{'ShortcutReferenceKeyToAnswer':<40} {med(ref):10.2f} ms  (baseline)")
-print(f"{'ShortcutParlinoKeyToShown':<40} {med(own):10.2f} ms  {med([o / r for o, r in zip(own, ref)]):6.2f}x baseline, "
-      f"{med([o - r for o, r in zip(own, ref)]):+.2f} ms own ({len(rows)} rounds)")
+for path, place in zip(sys.argv[1:], ("InFront", "FromBehind")):
+    rows = [list(map(float, line.split())) for line in open(path) if line.strip()]
+    if not rows:
+        sys.exit("shortcut.sh: no rounds")
+    own, ref = zip(*rows)
+    print(f"{'ShortcutReference' + place:<40} {med(ref):10.2f} ms  (baseline)")
+    print(f"{'ShortcutParlino' + place:<40} {med(own):10.2f} ms  {med([o / r for o, r in zip(own, ref)]):6.2f}x baseline, "
+          f"{med([o - r for o, r in zip(own, ref)]):+.2f} ms own ({len(rows)} rounds)")
 PY

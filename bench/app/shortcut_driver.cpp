@@ -1,12 +1,15 @@
 // shortcut_driver: presses two programs' global keys from one running X
 // client (XTest) and times each press to the program's "translation shown
 // at <ns>" line on standard error (the steady clock, as CLOCK_MONOTONIC).
-//   shortcut_driver <rounds> <letter A> <command A> <letter B> <command B>
+//   shortcut_driver <rounds> <letter A> <command A> <letter B> <command B> [behind]
 // Each command runs under /bin/sh with the driver's environment and grabs
 // Ctrl+Alt+<letter>. The driver waits until both keys are grabbed, warms both
 // up, then presses each once a round, the order alternating, and writes one
 // line a round: "<ms A> <ms B>". Other lines the programs write are passed
-// on to standard error.
+// on to standard error. With "behind", a window of the driver's own covers
+// the screen and has the keyboard focus before every press, as the program
+// the user selected text in would: a program that shows its answer must come
+// forward first.
 
 #include <array>
 #include <cerrno>
@@ -156,9 +159,39 @@ bool KeyTaken(xcb_connection_t* c, xcb_window_t root, xcb_keycode_t key)
     return false;
 }
 
-// Milliseconds from the press to the stamp; negative when none came.
-double Press(xcb_connection_t* c, xcb_keycode_t control, xcb_keycode_t alt, TTarget& target)
+// A window over the whole screen, mapped; none without `wanted`.
+xcb_window_t MakeCover(xcb_connection_t* c, const xcb_screen_t* screen, bool wanted)
 {
+    if (!wanted)
+        return XCB_NONE;
+    const xcb_window_t window = xcb_generate_id(c);
+    const std::uint32_t background = screen->white_pixel;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, screen->width_in_pixels,
+                      screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL, &background);
+    xcb_map_window(c, window);
+    return window;
+}
+
+// Brings the cover to the top with the keyboard focus, and waits until the
+// server has done it.
+void Cover(xcb_connection_t* c, xcb_window_t cover)
+{
+    if (cover == XCB_NONE)
+        return;
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, cover, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, cover, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// Milliseconds from the press to the stamp; negative when none came.
+double Press(xcb_connection_t* c, xcb_keycode_t control, xcb_keycode_t alt, xcb_window_t cover,
+             TTarget& target)
+{
+    Cover(c, cover);
+    // Both settle before the press: focus, the status bar, the paint.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const long long start = NowNs();
     FakeKey(c, XCB_KEY_PRESS, control);
     FakeKey(c, XCB_KEY_PRESS, alt);
@@ -168,8 +201,6 @@ double Press(xcb_connection_t* c, xcb_keycode_t control, xcb_keycode_t alt, TTar
     FakeKey(c, XCB_KEY_RELEASE, control);
     xcb_flush(c);
     const std::optional<long long> stamp = NextStamp(target);
-    // Both settle before the next press: focus, the status bar, the paint.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return stamp ? static_cast<double>(*stamp - start) / 1e6 : -1;
 }
 
@@ -177,9 +208,11 @@ double Press(xcb_connection_t* c, xcb_keycode_t control, xcb_keycode_t alt, TTar
 
 int main(int argc, char** argv)
 {
-    if (argc != 6 || std::strlen(argv[2]) != 1 || std::strlen(argv[4]) != 1) {
-        std::fprintf(stderr,
-                     "usage: shortcut_driver <rounds> <letter A> <command A> <letter B> <command B>\n");
+    const bool behind = argc == 7 && std::strcmp(argv[6], "behind") == 0;
+    if ((argc != 6 && !behind) || std::strlen(argv[2]) != 1 || std::strlen(argv[4]) != 1) {
+        std::fprintf(
+            stderr,
+            "usage: shortcut_driver <rounds> <letter A> <command A> <letter B> <command B> [behind]\n");
         return 2;
     }
     const int rounds = std::atoi(argv[1]);
@@ -194,7 +227,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "shortcut_driver: the X server has no XTEST\n");
         return 1;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t root = screen->root;
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
     const xcb_keycode_t control = Keycode(symbols, KeysymControlL);
     const xcb_keycode_t alt = Keycode(symbols, KeysymAltL);
@@ -230,9 +264,10 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+    const xcb_window_t cover = MakeCover(c, screen, behind);
     for (int i = 0; i < WarmUpPresses; ++i) {
         for (TTarget& target : targets) {
-            if (Press(c, control, alt, target) < 0) {
+            if (Press(c, control, alt, cover, target) < 0) {
                 std::fprintf(stderr, "shortcut_driver: no translation was shown\n");
                 stop();
                 return 1;
@@ -243,7 +278,7 @@ int main(int argc, char** argv)
         std::array<double, 2> ms{};
         for (int k = 0; k < 2; ++k) {
             const int which = (round + k) % 2;
-            ms[which] = Press(c, control, alt, targets[which]);
+            ms[which] = Press(c, control, alt, cover, targets[which]);
             if (ms[which] < 0) {
                 std::fprintf(stderr, "shortcut_driver: no translation was shown\n");
                 stop();
