@@ -1,6 +1,7 @@
 // shortcut_driver: presses two programs' global keys from one running X
 // client (XTest) and times each press to the program's "translation shown
 // at <ns>" line on standard error (the steady clock, as CLOCK_MONOTONIC).
+// Each program writes "shortcut ready" once it holds its key.
 //   shortcut_driver <rounds> <letter A> <command A> <letter B> <command B> [behind]
 // Each command runs under /bin/sh with the driver's environment and grabs
 // Ctrl+Alt+<letter>. The driver waits until both keys are grabbed, warms both
@@ -37,6 +38,7 @@ namespace {
 
 constexpr int WarmUpPresses = 3;
 constexpr int StampTimeoutMs = 15000;
+constexpr int ReadyTimeoutMs = 60000;
 constexpr xcb_keysym_t KeysymControlL = 0xffe3;
 constexpr xcb_keysym_t KeysymAltL = 0xffe9;
 
@@ -118,18 +120,18 @@ TTarget Spawn(const char* command)
     return target;
 }
 
-// The next stamp the target writes; lines before it are passed on.
-std::optional<long long> NextStamp(TTarget& target)
+// What follows `marker` on the next line the target writes that holds it;
+// lines before it are passed on.
+std::optional<long long> NextMarked(TTarget& target, const std::string& marker, int timeoutMs)
 {
-    static constexpr char Marker[] = "translation shown at ";
-    const long long deadline = NowNs() + StampTimeoutMs * 1'000'000LL;
+    const long long deadline = NowNs() + timeoutMs * 1'000'000LL;
     for (;;) {
         for (std::size_t end; (end = target.Pending.find('\n')) != std::string::npos;) {
             const std::string line = target.Pending.substr(0, end);
             target.Pending.erase(0, end + 1);
-            const std::size_t at = line.find(Marker);
+            const std::size_t at = line.find(marker);
             if (at != std::string::npos)
-                return std::atoll(line.c_str() + at + sizeof Marker - 1);
+                return std::atoll(line.c_str() + at + marker.size());
             std::fprintf(stderr, "%s\n", line.c_str());
         }
         const long long left = (deadline - NowNs()) / 1'000'000;
@@ -142,21 +144,6 @@ std::optional<long long> NextStamp(TTarget& target)
             return std::nullopt;
         target.Pending.append(buffer, static_cast<std::size_t>(got));
     }
-}
-
-// Whether another client holds Ctrl+Alt+key: then a grab of our own fails.
-bool KeyTaken(xcb_connection_t* c, xcb_window_t root, xcb_keycode_t key)
-{
-    const auto modifiers = static_cast<std::uint16_t>(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
-    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
-        xcb_request_check(
-            c, xcb_grab_key_checked(c, 1, root, modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)),
-        &std::free);
-    if (error)
-        return true;
-    xcb_ungrab_key(c, key, root, modifiers);
-    xcb_flush(c);
-    return false;
 }
 
 // A window over the whole screen, mapped; none without `wanted`.
@@ -200,7 +187,7 @@ double Press(xcb_connection_t* c, xcb_keycode_t control, xcb_keycode_t alt, xcb_
     FakeKey(c, XCB_KEY_RELEASE, alt);
     FakeKey(c, XCB_KEY_RELEASE, control);
     xcb_flush(c);
-    const std::optional<long long> stamp = NextStamp(target);
+    const std::optional<long long> stamp = NextMarked(target, "translation shown at ", StampTimeoutMs);
     return stamp ? static_cast<double>(*stamp - start) / 1e6 : -1;
 }
 
@@ -228,7 +215,6 @@ int main(int argc, char** argv)
         return 1;
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_window_t root = screen->root;
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
     const xcb_keycode_t control = Keycode(symbols, KeysymControlL);
     const xcb_keycode_t alt = Keycode(symbols, KeysymAltL);
@@ -252,16 +238,13 @@ int main(int argc, char** argv)
     }
 
     // A program grabs its key once it has started (Parlino after its first
-    // paint).
-    const long long deadline = NowNs() + 30'000'000'000LL;
-    for (const TTarget& target : targets) {
-        while (!KeyTaken(c, root, target.Key)) {
-            if (NowNs() > deadline) {
-                std::fprintf(stderr, "shortcut_driver: a key was never grabbed\n");
-                stop();
-                return 1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // paint) and says so. Trying a grab of our own to see whether the key is
+    // taken could take it from the program at the moment it asks.
+    for (TTarget& target : targets) {
+        if (!NextMarked(target, "shortcut ready", ReadyTimeoutMs)) {
+            std::fprintf(stderr, "shortcut_driver: a key was never grabbed\n");
+            stop();
+            return 1;
         }
     }
     const xcb_window_t cover = MakeCover(c, screen, behind);

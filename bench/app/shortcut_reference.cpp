@@ -3,7 +3,8 @@
 // press reads the PRIMARY selection and makes the request Parlino makes for
 // it, over one kept libcurl handle (the connection stays open, as Parlino's
 // does), then writes "translation shown at <ns>" (the steady clock) on
-// standard error. bench/shortcut.sh runs it beside the program.
+// standard error; "shortcut ready" once it holds the key. bench/shortcut.sh
+// runs it beside the program.
 //   shortcut_reference <letter>   (PARLINO_SERVICE_URL and PARLINO_CA_FILE set)
 
 #include <array>
@@ -104,8 +105,15 @@ int main(int argc, char** argv)
     const std::array<std::uint16_t, 4> lockStates{0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
                                                   XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
     for (const std::uint16_t locks : lockStates) {
-        xcb_grab_key(c, 1, screen->root, static_cast<std::uint16_t>(modifiers | locks), key,
-                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+            xcb_request_check(c, xcb_grab_key_checked(c, 1, screen->root,
+                                                      static_cast<std::uint16_t>(modifiers | locks), key,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)),
+            &std::free);
+        if (error) {
+            std::fprintf(stderr, "shortcut_reference: the key is taken\n");
+            return 1;
+        }
     }
     const xcb_window_t window = xcb_generate_id(c);
     xcb_create_window(c, 0, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
@@ -121,6 +129,8 @@ int main(int argc, char** argv)
     curl_easy_setopt(curl, CURLOPT_CAINFO, authority);
     curl_easy_setopt(curl, CURLOPT_CAPATH, "/etc/ssl/certs");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+    std::fprintf(stderr, "shortcut ready\n");
+    std::fflush(stderr);
 
     while (
         std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event{xcb_wait_for_event(c), &std::free}) {

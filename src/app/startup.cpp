@@ -174,11 +174,19 @@ int RunParlino(int argc, char** argv)
     TfrmMain frmMain;
     mainWindow = &frmMain;
     QObject::connect(&frmMain, &TfrmMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    CreateSelectionTranslator(frmMain);
+    TSelectionTranslator* translator = CreateSelectionTranslator(frmMain);
 
     if (qEnvironmentVariableIsSet("PARLINO_TEST_HOOKS")) {
-        if (TestHooks::Enabled(QStringLiteral("time-shown")))
+        if (TestHooks::Enabled(QStringLiteral("time-shown"))) {
             new TShownStamp(frmMain);
+            QObject::connect(translator, &TSelectionTranslator::ShortcutStateChanged, &app,
+                             [](TSelectionTranslator::TShortcutState state) {
+                                 if (state == TSelectionTranslator::TShortcutState::Active) {
+                                     std::fprintf(stderr, "shortcut ready\n");
+                                     std::fflush(stderr);
+                                 }
+                             });
+        }
         QObject::connect(&frmMain, &TfrmMain::Shown, &app, [&frmMain] {
             TestHooks::Report(QStringLiteral("shown"));
             if (TestHooks::Enabled(QStringLiteral("throw"))) {
