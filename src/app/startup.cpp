@@ -63,7 +63,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == FWindow && event->type() == WM_TRANSLATE_DONE) {
-            FArmed = true;
+            // A failure's text is no translation.
+            FArmed = static_cast<const TJobEvent*>(event)->Outcome.Translation() != nullptr;
         } else if (watched == FPane && event->type() == QEvent::Paint && FArmed) {
             FArmed = false;
             QTimer::singleShot(0, this, [] {
