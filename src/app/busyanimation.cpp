@@ -2,19 +2,36 @@
 
 #include "app/product.h"
 #include "platform/companions.h"
+#include "platform/filestamp.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QMovie>
 #include <QResource>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
-QByteArray ReadAnimation(const QString& name)
+// The last picture read, with the version of the file it came from: every
+// translation starts the animation, and loading the resource file each time
+// costs more than the rest of starting a job on the window's side.
+struct TReadAnimation
 {
-    const QString library = CompanionFilePath(BusyAnimationFile);
+    QString Library;
+    TFileStamp Stamp;
+    QString Name;
+    QByteArray Gif;
+};
+
+QByteArray ReadAnimation(const QString& library, const QString& name)
+{
+    static TReadAnimation last;
+    // A file that went away fails as before; one that changed is read again.
+    const std::optional<TFileStamp> stamp = library.isEmpty() ? std::nullopt : FileStamp(library);
+    if (stamp && !last.Gif.isEmpty() && library == last.Library && *stamp == last.Stamp && name == last.Name)
+        return last.Gif;
     if (library.isEmpty() || !QResource::registerResource(library))
         throw std::runtime_error("Unable to load " + BusyAnimationFile.toStdString());
     QByteArray gif;
@@ -26,6 +43,8 @@ QByteArray ReadAnimation(const QString& name)
     QResource::unregisterResource(library);
     if (gif.isEmpty())
         throw std::runtime_error("The busy animation " + name.toUpper().toStdString() + " is missing");
+    if (stamp)
+        last = {library, *stamp, name, gif};
     return gif;
 }
 
@@ -33,7 +52,12 @@ QByteArray ReadAnimation(const QString& name)
 
 void TBusyAnimation::Start(const QString& name)
 {
-    const QByteArray gif = ReadAnimation(name);
+    StartFrom(CompanionFilePath(BusyAnimationFile), name);
+}
+
+void TBusyAnimation::StartFrom(const QString& library, const QString& name)
+{
+    const QByteArray gif = ReadAnimation(library, name);
     Stop();
     auto* device = new QBuffer(FImage);
     device->setData(gif);

@@ -8,7 +8,7 @@ class QMovie;
 
 // The animation shown while a translation runs. Its GIF lives in the
 // companion resource file, which is loaded only to read the picture and
-// unloaded again at once.
+// unloaded again at once; the picture is kept while the file stays the same.
 class TBusyAnimation final
 {
 public:
@@ -16,8 +16,11 @@ public:
 
     // Reads the GIF named `name` (":/GIF/<NAME>") and plays it in the label.
     // Throws std::runtime_error when the resource file or the picture is
-    // missing; the label then stays as it was.
+    // missing, also after an earlier start read it; the label then stays as
+    // it was.
     void Start(const QString& name);
+    // The same from the resource file `library` (none when empty).
+    void StartFrom(const QString& library, const QString& name);
     // Clears the label; harmless when nothing runs.
     void Stop();
 

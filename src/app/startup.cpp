@@ -6,6 +6,8 @@
 #include "app/product.h"
 #include "app/selectiontranslator.h"
 #include "app/testhooks.h"
+#include "app/translationrun.h"
+#include "panes/paneedit.h"
 #include "platform/companions.h"
 #include "platform/instancelock.h"
 #include "platform/programfolder.h"
@@ -16,6 +18,8 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -41,6 +45,42 @@ public:
 private:
     TfrmMain* FWindow;
     bool FDone = false;
+};
+
+// Writes when a translation has been painted in the result pane, for the
+// shortcut benchmark: the paint after a completion, and the flush that ends
+// it, come before the next event.
+class TShownStamp final : public QObject
+{
+public:
+    explicit TShownStamp(TfrmMain& window) : QObject(&window), FWindow(&window)
+    {
+        FPane = window.Controls().E2->viewport();
+        window.installEventFilter(this);
+        FPane->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FWindow && event->type() == WM_TRANSLATE_DONE) {
+            // A failure's text is no translation.
+            FArmed = static_cast<const TJobEvent*>(event)->Outcome.Translation() != nullptr;
+        } else if (watched == FPane && event->type() == QEvent::Paint && FArmed) {
+            FArmed = false;
+            QTimer::singleShot(0, this, [] {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::fprintf(stderr, "translation shown at %lld\n",
+                             static_cast<long long>(std::chrono::nanoseconds(now).count()));
+                std::fflush(stderr);
+            });
+        }
+        return false;
+    }
+
+private:
+    QObject* FWindow;
+    QObject* FPane;
+    bool FArmed = false;
 };
 
 // When the selection translator starts and re-reads the shortcut, from the
@@ -135,9 +175,19 @@ int RunParlino(int argc, char** argv)
     TfrmMain frmMain;
     mainWindow = &frmMain;
     QObject::connect(&frmMain, &TfrmMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    CreateSelectionTranslator(frmMain);
+    TSelectionTranslator* translator = CreateSelectionTranslator(frmMain);
 
     if (qEnvironmentVariableIsSet("PARLINO_TEST_HOOKS")) {
+        if (TestHooks::Enabled(QStringLiteral("time-shown"))) {
+            new TShownStamp(frmMain);
+            QObject::connect(translator, &TSelectionTranslator::ShortcutStateChanged, &app,
+                             [](TSelectionTranslator::TShortcutState state) {
+                                 if (state == TSelectionTranslator::TShortcutState::Active) {
+                                     std::fprintf(stderr, "shortcut ready\n");
+                                     std::fflush(stderr);
+                                 }
+                             });
+        }
         QObject::connect(&frmMain, &TfrmMain::Shown, &app, [&frmMain] {
             TestHooks::Report(QStringLiteral("shown"));
             if (TestHooks::Enabled(QStringLiteral("throw"))) {

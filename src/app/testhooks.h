@@ -12,6 +12,10 @@
 //                   one catches
 //   quit-on-show  - the program ends as soon as its window has been shown
 //                   and painted for the first time
+//   time-shown    - every translation writes "translation shown at <ns>"
+//                   (the steady clock) once the result pane has painted it,
+//                   and "shortcut ready" is written when the global
+//                   shortcut has been bound
 namespace TestHooks {
 
 bool Enabled(const QString& hook);
