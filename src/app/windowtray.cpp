@@ -16,6 +16,12 @@ void TWindowTray::Hide()
     FIcon.WatchForLoss(true);
 }
 
+void TWindowTray::StartHidden()
+{
+    // Never shown yet, it must still come back if the tray goes away.
+    FIcon.WatchForLoss(true);
+}
+
 void TWindowTray::Restore()
 {
     FIcon.WatchForLoss(false);
