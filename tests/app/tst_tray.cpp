@@ -14,7 +14,9 @@
 #include "platform/traywatch.h"
 #include "settings/settings.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMenu>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/types.h>
@@ -126,6 +128,8 @@ private slots:
     void selectionTranslatorStartsInTheTray();
     void trayLostWhileHidden();
     void trayLostWhileStartedInTheTray();
+    void caretStopsInTheTray_data();
+    void caretStopsInTheTray();
     void watchFollowsTheTrayOwner();
     void watchStartedWithoutTray();
 
@@ -453,6 +457,45 @@ void TestTray::trayLostWhileStartedInTheTray()
     QVERIFY(!FWindow->isVisible());
     Host->StopTray();
     QTRY_VERIFY_WITH_TIMEOUT(FWindow->isVisible(), 5000);
+}
+
+void TestTray::caretStopsInTheTray_data()
+{
+    QTest::addColumn<bool>("activated");
+    QTest::newRow("window was active") << true;
+    // Shown where the window manager keeps the focus elsewhere.
+    QTest::newRow("window never active") << false;
+}
+
+void TestTray::caretStopsInTheTray()
+{
+    QFETCH(bool, activated);
+    NEED_TRAY();
+    const int blink = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    if (blink <= 0)
+        QSKIP("the caret does not blink here");
+    MakeWindow();
+    const auto blinking = [this, blink] {
+        for (QObject* part : FWindow->Controls().E1->findChildren<QObject*>()) {
+            for (const QAbstractEventDispatcher::TimerInfo& timer :
+                 QAbstractEventDispatcher::instance()->registeredTimers(part)) {
+                if (timer.interval == blink)
+                    return true;
+            }
+        }
+        return false;
+    };
+    if (activated) {
+        QVERIFY(ShowWindow());
+    } else {
+        FWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FWindow));
+        QVERIFY(!FWindow->isActiveWindow());
+    }
+    QVERIFY(blinking());
+    FWindow->close();
+    QCOMPARE(State(), TState::Hidden);
+    QTRY_VERIFY(!blinking());
 }
 
 void TestTray::watchFollowsTheTrayOwner()
