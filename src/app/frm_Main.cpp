@@ -229,6 +229,7 @@ void TfrmMain::CoolTrayIcon1Startup(bool& ShowMainForm)
         FUi.E1->setFocus();
         return;
     }
+    FTray->StartHidden();
     // The steps of a show, done now for the hidden window; the program starts
     // in the tray all the same and reports the failure once it runs.
     try {

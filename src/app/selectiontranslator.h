@@ -61,6 +61,7 @@ public:
     // box) runs inside the call.
     void TranslateSelection() override;
     void TranslateClipboard() override;
+    QString TextRefusal(const QString& text) override { return Refusal(text); }
     QString TranslateText(const QString& text) override;
     void Show() override;
 

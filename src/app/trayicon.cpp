@@ -58,11 +58,7 @@ TTrayIcon::TTrayIcon(QMenu* menu, QObject* parent) : QSystemTrayIcon(parent)
         else if (reason == QSystemTrayIcon::DoubleClick)
             emit DblClick();
     });
-    FWatch.setInterval(1000);
-    connect(&FWatch, &QTimer::timeout, this, [this] {
-        if (!Available())
-            emit Lost();
-    });
+    connect(&FWatch, &TTrayWatch::Lost, this, &TTrayIcon::Lost);
 }
 
 void TTrayIcon::Show()
@@ -88,7 +84,7 @@ bool TTrayIcon::Available() const
 void TTrayIcon::WatchForLoss(bool on)
 {
     if (on)
-        FWatch.start();
+        FWatch.Start();
     else
-        FWatch.stop();
+        FWatch.Stop();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/traywatch.h"
+
 #include <QIcon>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 class QMenu;
 
@@ -28,7 +29,9 @@ public:
     bool Available() const;
 
     // While on, Lost() reports a tray that goes away (its panel crashed or
-    // was removed); Qt sends no signal of its own for that.
+    // was removed); Qt sends no signal of its own for that. Followed by the X
+    // server's events, so a program waiting in the tray sleeps; where the
+    // program does not run on X11 nothing is watched.
     void WatchForLoss(bool on);
 
 signals:
@@ -37,5 +40,5 @@ signals:
     void Lost();
 
 private:
-    QTimer FWatch;
+    TTrayWatch FWatch;
 };

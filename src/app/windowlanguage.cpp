@@ -185,8 +185,10 @@ void TWindowLanguage::RememberPair()
     // Remembering the pair is a convenience: a settings file that cannot be
     // written must not stop the translation, so it is said in the status bar
     // only, with no box to answer.
+    // Most translations keep the pair: the file is rewritten (locked, flushed
+    // to disk twice) only when it holds another.
     try {
-        WriteSettings(Settings.IniPath, Settings, {TSettingKey::FromLang, TSettingKey::ToLang});
+        WriteChangedSettings(Settings.IniPath, Settings, {TSettingKey::FromLang, TSettingKey::ToLang});
     } catch (const std::runtime_error& error) {
         FUi.Bar->showMessage(
             ProgramText(ProgramTextId::PairNotRemembered).arg(QString::fromUtf8(error.what())));

@@ -2,6 +2,8 @@
 
 #include "app/trayicon.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,6 +15,21 @@ bool TWindowTray::CanHide() const
 void TWindowTray::Hide()
 {
     FWnd.hide();
+    // WORKAROUND: Qt 6.4. A dialog shown without becoming active hands its
+    // focus widget a focus-in of its own, and no focus-out ever follows: the
+    // source pane's caret would go on blinking in the tray, waking the
+    // program twice a second. A widget with the real focus gets its
+    // focus-out when the window is deactivated.
+    if (QWidget* focus = FWnd.focusWidget(); focus && !focus->hasFocus()) {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(focus, &out);
+    }
+    FIcon.WatchForLoss(true);
+}
+
+void TWindowTray::StartHidden()
+{
+    // Never shown yet, it must still come back if the tray goes away.
     FIcon.WatchForLoss(true);
 }
 

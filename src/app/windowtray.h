@@ -13,6 +13,8 @@ public:
     // Whether a tray shows the icon now, so a hidden window can come back.
     bool CanHide() const;
     void Hide();
+    // The program starts with its window hidden in the tray.
+    void StartHidden();
     // Shows, raises and activates the window, also when it was minimized.
     void Restore();
     // A close request: true when the window may close; otherwise it went to

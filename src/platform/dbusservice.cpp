@@ -4,6 +4,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QDBusPendingCallWatcher>
 #include <QFileInfo>
 #include <limits>
 
@@ -13,6 +14,8 @@ const QString TDBusService::InterfaceName = QStringLiteral("io.github.norvanesys
 const QString TDBusService::InvalidArgsError = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
 
 namespace {
+
+constexpr int AnswerSentTimeoutMs = 1000;
 
 // WORKAROUND: Qt 6.4 D-Bus over libdbus. libdbus stops reading a connection
 // while 63 MiB or more of the messages it received are alive, and reads on
@@ -77,24 +80,51 @@ void TDBusService::Unregister()
 
 void TDBusService::TranslateSelection()
 {
-    FRequests.TranslateSelection();
+    AnswerThen([this] { FRequests.TranslateSelection(); });
 }
 
 void TDBusService::TranslateClipboard()
 {
-    FRequests.TranslateClipboard();
+    AnswerThen([this] { FRequests.TranslateClipboard(); });
 }
 
 void TDBusService::TranslateText(const QString& text)
 {
-    const QString refusal = FRequests.TranslateText(text);
-    if (!refusal.isEmpty() && calledFromDBus())
-        sendErrorReply(InvalidArgsError, refusal);
+    const QString refusal = FRequests.TextRefusal(text);
+    if (!refusal.isEmpty()) {
+        if (calledFromDBus())
+            sendErrorReply(InvalidArgsError, refusal);
+        return;
+    }
+    AnswerThen([this, text] { FRequests.TranslateText(text); });
 }
 
 void TDBusService::Show()
 {
-    FRequests.Show();
+    AnswerThen([this] { FRequests.Show(); });
+}
+
+void TDBusService::AnswerThen(std::function<void()> work)
+{
+    if (!calledFromDBus()) {
+        work();
+        return;
+    }
+    setDelayedReply(true);
+    const QDBusConnection bus = connection();
+    bus.send(message().createReply());
+    // Qt sends from its bus thread, in order: the bus daemon answers a ping
+    // sent after the answer only once it has read the answer. A daemon that
+    // does not answer holds the work up for a second at most.
+    const QDBusMessage ping = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    auto* sent = new QDBusPendingCallWatcher(bus.asyncCall(ping, AnswerSentTimeoutMs), this);
+    connect(sent, &QDBusPendingCallWatcher::finished, this,
+            [work = std::move(work)](QDBusPendingCallWatcher* watcher) {
+                watcher->deleteLater();
+                work();
+            });
 }
 
 bool SessionBusConfigured()

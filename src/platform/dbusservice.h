@@ -4,6 +4,7 @@
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // What other programs may ask of the running program over D-Bus.
 class IOutsideRequests
@@ -12,6 +13,9 @@ public:
     virtual ~IOutsideRequests() = default;
     virtual void TranslateSelection() = 0;
     virtual void TranslateClipboard() = 0;
+    // Why `text` would be refused; empty when it would be taken. Asked
+    // before the caller is answered, so it changes nothing.
+    virtual QString TextRefusal(const QString& text) = 0;
     // Empty when the text was taken; otherwise why it was refused, and
     // nothing changed.
     virtual QString TranslateText(const QString& text) = 0;
@@ -48,6 +52,12 @@ public slots:
     Q_SCRIPTABLE void Show();
 
 private:
+    // Answers a call from the bus, and runs `work` once the answer has left:
+    // work begun at once (placing a big text, reading the selection) would
+    // hold up the bus thread that sends it. Runs `work` at once for a call
+    // that did not come from the bus.
+    void AnswerThen(std::function<void()> work);
+
     IOutsideRequests& FRequests;
     QDBusConnection FBus{QString()};
     bool FObject = false;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
 TSettings Settings;
@@ -148,6 +149,50 @@ void WriteSettings(const QString& path, const TParams& params, std::span<const T
     for (const TSettingKey key : keys)
         AddToBatch(batch, params, key);
     batch.Write(path);
+}
+
+namespace {
+
+// Whether the file holds the key with the text a write of `params` stores.
+bool HoldsSetting(const TIniSnapshot& file, const TParams& params, TSettingKey key)
+{
+    const TSettingKeyDef& def = SettingKeyDef(key);
+    if (!file.Contains(def.Section, def.Name))
+        return false;
+    const QString stored = file.ReadString(def.Section, def.Name);
+    return std::visit(
+        TOverloaded{
+            [&](std::monostate) { return stored == QLatin1String("0"); },
+            [&](QString TParams::*field) { return stored == params.*field; },
+            [&](bool TParams::*field) { return stored == QLatin1String(params.*field ? "1" : "0"); },
+            [&](std::int32_t TParams::*field) { return stored == QString::number(params.*field); },
+        },
+        def.Field);
+}
+
+} // namespace
+
+bool WriteChangedSettings(const QString& path, const TParams& params, std::initializer_list<TSettingKey> keys)
+{
+    return WriteChangedSettings(path, params, std::span<const TSettingKey>(keys.begin(), keys.size()));
+}
+
+bool WriteChangedSettings(const QString& path, const TParams& params, std::span<const TSettingKey> keys)
+{
+    bool held = true;
+    try {
+        const TIniSnapshot file = TIniSnapshot::Read(path);
+        held = std::all_of(keys.begin(), keys.end(),
+                           [&](TSettingKey key) { return HoldsSetting(file, params, key); });
+    } catch (const std::runtime_error&) {
+        // A file that is refused is reported by the write, in its words.
+        held = false;
+    }
+    if (held)
+        return false;
+    // All of them, changed or not: keys written together stay a set.
+    WriteSettings(path, params, keys);
+    return true;
 }
 
 QString DefaultIniPath()

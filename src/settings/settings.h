@@ -140,6 +140,14 @@ TParams DefaultParams();
 // was, never with only some of the keys.
 void WriteSettings(const QString& path, const TParams& params, std::initializer_list<TSettingKey> keys);
 void WriteSettings(const QString& path, const TParams& params, std::span<const TSettingKey> keys);
+// Writes the keys as WriteSettings does, unless the file holds every one of
+// them already as a write would store it; then the file is left untouched.
+// The file is read to tell, so a change another program made since this one
+// last read or wrote it is seen and written over as before. Returns whether it
+// wrote.
+bool WriteChangedSettings(const QString& path, const TParams& params,
+                          std::initializer_list<TSettingKey> keys);
+bool WriteChangedSettings(const QString& path, const TParams& params, std::span<const TSettingKey> keys);
 
 // Parlino.ini in the executable's directory when that is a folder of the
 // user's own that only they can write (a portable build), otherwise

@@ -7,6 +7,7 @@
 #include "lang/uistrings.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
+#include "platform/filestamp.h"
 #include "settings/settings.h"
 #include "testserver.h"
 #include "translate/outcome.h"
@@ -54,6 +55,7 @@ private slots:
     void failuresShowTheirText_data();
     void failuresShowTheirText();
     void writesCodesOnEveryPress();
+    void rewritesSettingsOnlyForAnotherPair();
     void keysThatTranslate_data();
     void keysThatTranslate();
     void translatesWhenThePairCannotBeStored();
@@ -214,6 +216,34 @@ void TestTranslate::writesCodesOnEveryPress()
     DeliverPostedEvents();
     QVERIFY(!FWindow->Translating());
     QVERIFY(FServer->Requests().isEmpty());
+}
+
+void TestTranslate::rewritesSettingsOnlyForAnotherPair()
+{
+    QVERIFY(ShowWindow());
+    QFile file(Settings.IniPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    file.close();
+    const std::optional<TFileStamp> stamp = FileStamp(Settings.IniPath);
+    QVERIFY(stamp);
+
+    // The stored pair again: the file stays the same file, untouched.
+    SetSource(QStringLiteral("Hello"));
+    FWindow->Controls().btnTrans->click();
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo Welt"));
+    QCOMPARE(FileStamp(Settings.IniPath), stamp);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+    file.close();
+
+    // Another pair is stored.
+    FWindow->SelectByCode(FWindow->Controls().cmbFromLang, QStringLiteral("fr"));
+    FWindow->Controls().btnTrans->click();
+    QTRY_VERIFY(FWindow->Controls().btnTrans->isEnabled());
+    QVERIFY(FileStamp(Settings.IniPath) != stamp);
+    QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("FromLang")), QStringLiteral("fr"));
+    QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("ToLang")), QStringLiteral("de"));
 }
 
 void TestTranslate::keysThatTranslate_data()

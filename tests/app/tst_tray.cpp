@@ -11,9 +11,12 @@
 #include "inikeys.h"
 #include "panes/paneedit.h"
 #include "platform/traypresence.h"
+#include "platform/traywatch.h"
 #include "settings/settings.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMenu>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/types.h>
@@ -124,6 +127,11 @@ private slots:
     void startInTrayReportsProxyError();
     void selectionTranslatorStartsInTheTray();
     void trayLostWhileHidden();
+    void trayLostWhileStartedInTheTray();
+    void caretStopsInTheTray_data();
+    void caretStopsInTheTray();
+    void watchFollowsTheTrayOwner();
+    void watchStartedWithoutTray();
 
 private:
     TfrmMain* MakeWindow();
@@ -435,6 +443,112 @@ void TestTray::trayLostWhileHidden()
     QTRY_VERIFY(!FWindow->Controls().CoolTrayIcon1->geometry().isEmpty());
     FWindow->close();
     QCOMPARE(State(), TState::Hidden);
+}
+
+void TestTray::trayLostWhileStartedInTheTray()
+{
+    NEED_TRAY();
+    if (!Host->Running())
+        QSKIP("the tray of this session is not one the test can stop");
+    Store(QStringLiteral("General"), QStringLiteral("Minimize"), QStringLiteral("1"));
+    MakeWindow();
+    QVERIFY(!FWindow->ShowMainForm());
+    DeliverPostedEvents();
+    QVERIFY(!FWindow->isVisible());
+    Host->StopTray();
+    QTRY_VERIFY_WITH_TIMEOUT(FWindow->isVisible(), 5000);
+}
+
+void TestTray::caretStopsInTheTray_data()
+{
+    QTest::addColumn<bool>("activated");
+    QTest::newRow("window was active") << true;
+    // Shown where the window manager keeps the focus elsewhere.
+    QTest::newRow("window never active") << false;
+}
+
+void TestTray::caretStopsInTheTray()
+{
+    QFETCH(bool, activated);
+    NEED_TRAY();
+    const int blink = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    if (blink <= 0)
+        QSKIP("the caret does not blink here");
+    MakeWindow();
+    const auto blinking = [this, blink] {
+        for (QObject* part : FWindow->Controls().E1->findChildren<QObject*>()) {
+            for (const QAbstractEventDispatcher::TimerInfo& timer :
+                 QAbstractEventDispatcher::instance()->registeredTimers(part)) {
+                if (timer.interval == blink)
+                    return true;
+            }
+        }
+        return false;
+    };
+    if (activated) {
+        QVERIFY(ShowWindow());
+    } else {
+        FWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FWindow));
+        QVERIFY(!FWindow->isActiveWindow());
+    }
+    QVERIFY(blinking());
+    FWindow->close();
+    QCOMPARE(State(), TState::Hidden);
+    QTRY_VERIFY(!blinking());
+}
+
+void TestTray::watchFollowsTheTrayOwner()
+{
+    NEED_TRAY();
+    if (!Host->Running())
+        QSKIP("the tray of this session is not one the test can stop");
+    TTrayWatch watch;
+    QSignalSpy lost(&watch, &TTrayWatch::Lost);
+    QSignalSpy appeared(&watch, &TTrayWatch::Appeared);
+    QVERIFY(watch.Start());
+    QVERIFY(watch.Watching());
+
+    Host->StopTray();
+    QTRY_VERIFY(!lost.isEmpty());
+    QVERIFY(appeared.isEmpty());
+    Host->StartTray();
+    QTRY_VERIFY(!appeared.isEmpty());
+
+    // Stopped, it reports nothing more, not even what was already on its way.
+    lost.clear();
+    appeared.clear();
+    Host->StopTray();
+    watch.Stop();
+    QVERIFY(Host->WaitForTray(false));
+    // The owner's answer came after any event of the change.
+    DeliverPostedEvents();
+    QCoreApplication::processEvents();
+    DeliverPostedEvents();
+    QVERIFY(lost.isEmpty());
+    QVERIFY(!watch.Watching());
+}
+
+void TestTray::watchStartedWithoutTray()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("the tray is watched on X11 only");
+    if (TrayPresent()) {
+        if (!Host->Running())
+            QSKIP("the tray of this session is not one the test can stop");
+        Host->StopTray();
+        QVERIFY(Host->WaitForTray(false));
+    }
+    // A tray gone before the watch began is reported all the same, once.
+    TTrayWatch watch;
+    QSignalSpy lost(&watch, &TTrayWatch::Lost);
+    QVERIFY(watch.Start());
+    QVERIFY(lost.isEmpty());
+    QTRY_COMPARE(lost.count(), 1);
+    QSignalSpy appeared(&watch, &TTrayWatch::Appeared);
+    Host->StartTray();
+    QTRY_VERIFY(!appeared.isEmpty());
+    QCOMPARE(lost.count(), 1);
 }
 
 int main(int argc, char** argv)

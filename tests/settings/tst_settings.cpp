@@ -1,4 +1,5 @@
 #include "inikeys.h"
+#include "platform/filestamp.h"
 #include "settings/inifile_p.h"
 #include "settings/settings.h"
 #include "testfiles.h"
@@ -45,6 +46,10 @@ private slots:
     void storedKeysKeepTheirNames();
     void keysOfFields();
     void severalKeysAreWrittenAllOrNone();
+    void writesOnlyWhatChanged_data();
+    void writesOnlyWhatChanged();
+    void changeMadeElsewhereIsWrittenOver();
+    void refusedFileIsReportedByTheWrite();
     void writesReadBack();
     void writeKeepsTheRestOfTheFile();
     void writeCreatesOwnerOnlyFile();
@@ -296,6 +301,86 @@ void TestSettings::severalKeysAreWrittenAllOrNone()
     QCOMPARE(read.FromLang, p.FromLang);
     QCOMPARE(read.ToLang, p.ToLang);
     QCOMPARE(read.FontSize, 20);
+}
+
+void TestSettings::writesOnlyWhatChanged_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("written");
+    const QByteArray held = "[General]\r\nFromLang=en\r\nToLang=de\r\nAutoCopy=1\r\nFontSize=20\r\n";
+    QTest::newRow("every value held") << held << false;
+    QTest::newRow("held, other spelling") << QByteArray("[general]\nfromlang=\"en\"\nTOLANG=de\nAutoCopy=1\n"
+                                                        "FontSize=20\nFromLang=fr\n")
+                                          << false;
+    QTest::newRow("one string differs") << QByteArray(held).replace("ToLang=de", "ToLang=ja") << true;
+    QTest::newRow("string differs in case") << QByteArray(held).replace("FromLang=en", "FromLang=EN") << true;
+    QTest::newRow("bool in other words") << QByteArray(held).replace("AutoCopy=1", "AutoCopy=yes") << true;
+    QTest::newRow("number in other words") << QByteArray(held).replace("FontSize=20", "FontSize=020") << true;
+    QTest::newRow("key absent") << QByteArray(held).replace("AutoCopy=1\r\n", "") << true;
+    QTest::newRow("key in another section")
+        << QByteArray(held).replace("FontSize=20", "[Other]\r\nFontSize=20") << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("no file") << QByteArray("none") << true;
+}
+
+void TestSettings::writesOnlyWhatChanged()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, written);
+    if (content != "none")
+        QVERIFY(WriteFile(FPath, content));
+    const std::optional<TFileStamp> before = FileStamp(FPath);
+    TParams p;
+    p.FromLang = QStringLiteral("en");
+    p.ToLang = QStringLiteral("de");
+    p.AutoCopy = true;
+    p.FontSize = 20;
+    const std::initializer_list<TSettingKey> keys = {TSettingKey::FromLang, TSettingKey::ToLang,
+                                                     TSettingKey::AutoCopy, TSettingKey::FontSize};
+    QCOMPARE(WriteChangedSettings(FPath, p, keys), written);
+    if (!written) {
+        // Not even rewritten with the same bytes: the same file, unmodified.
+        QCOMPARE(FileStamp(FPath), before);
+        QCOMPARE(ReadFile(FPath), content);
+        return;
+    }
+    const QByteArray after = ReadFile(FPath);
+    QVERIFY(after.contains("FromLang=en"));
+    QVERIFY(after.contains("ToLang=de"));
+    QVERIFY(after.contains("AutoCopy=1"));
+    QVERIFY(after.contains("FontSize=20"));
+    // Written, the file now holds them all and is left alone.
+    QVERIFY(!WriteChangedSettings(FPath, p, keys));
+    QCOMPARE(ReadFile(FPath), after);
+}
+
+void TestSettings::changeMadeElsewhereIsWrittenOver()
+{
+    TParams p;
+    p.FromLang = QStringLiteral("en");
+    p.ToLang = QStringLiteral("de");
+    QVERIFY(WriteChangedSettings(FPath, p, {TSettingKey::FromLang, TSettingKey::ToLang}));
+    QVERIFY(!WriteChangedSettings(FPath, p, {TSettingKey::FromLang, TSettingKey::ToLang}));
+    // Another program changes the file between two writes of the same pair:
+    // the file is asked each time, not what was written last.
+    WriteStringKey(FPath, SettingsKeys::General, QStringLiteral("FromLang"), QStringLiteral("fr"));
+    QVERIFY(WriteChangedSettings(FPath, p, {TSettingKey::FromLang, TSettingKey::ToLang}));
+    QCOMPARE(ReadStringKey(FPath, SettingsKeys::General, QStringLiteral("FromLang")), QStringLiteral("en"));
+    QCOMPARE(ReadStringKey(FPath, SettingsKeys::General, QStringLiteral("ToLang")), QStringLiteral("de"));
+}
+
+void TestSettings::refusedFileIsReportedByTheWrite()
+{
+    // A folder where the file should be is neither read nor written over.
+    QVERIFY(FDir.mkdir(QStringLiteral("Parlino.ini")));
+    TParams p;
+    try {
+        WriteChangedSettings(FPath, p, {TSettingKey::FromLang});
+        QFAIL("the write did not fail");
+    } catch (const std::runtime_error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Unable to write to ") + FPath);
+    }
+    QVERIFY(QFileInfo(FPath).isDir());
 }
 
 void TestSettings::writesReadBack()
