@@ -12,6 +12,8 @@
 //                   one catches
 //   quit-on-show  - the program ends as soon as its window has been shown
 //                   and painted for the first time
+//   minimize-on-show - the window is minimized once it has been shown
+//                   ("minimized" is reported; "restored" when it comes back)
 namespace TestHooks {
 
 bool Enabled(const QString& hook);
