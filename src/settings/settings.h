@@ -28,6 +28,9 @@ struct TParams
     // The global key that translates the selection from any program, as a
     // Qt key sequence in portable text; empty turns it off.
     QString TranslateShortcut;
+    // Whether the note that a closed window keeps running in the tray has
+    // been shown; it is shown once.
+    bool TrayNoticeShown = false;
 };
 
 struct TSettings : TParams
@@ -66,7 +69,8 @@ inline const QString Connection = QStringLiteral("Connection");
     X(UserName, Connection, AsStored)                                                                        \
     X(Password, Connection, AsStored)                                                                        \
     X(OfflineFallback, General, EmptyIsTrue)                                                                 \
-    X(TranslateShortcut, General, AbsentIsDefaultShortcut)
+    X(TranslateShortcut, General, AbsentIsDefaultShortcut)                                                   \
+    X(TrayNoticeShown, General, AsStored)
 
 enum class TSettingKey
 {
