@@ -67,6 +67,9 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
     FormCreate();
     // After FormCreate, which therefore runs once on every path.
     CoolTrayIcon1Startup(FShowMainForm);
+    // Where the window was last time, from the settings just read.
+    if ((new TWindowPlace(*this, FrameAllowance))->Restore())
+        KeepPlace();
 }
 
 TfrmMain::~TfrmMain() = default;

@@ -31,6 +31,16 @@ struct TParams
     // Whether the note that a closed window keeps running in the tray has
     // been shown; it is shown once.
     bool TrayNoticeShown = false;
+    // Where the main window was when it last closed: the screen's name, the
+    // window's inner area (frame excluded) with its position relative to that
+    // screen's top-left corner, and whether it was maximized (the area is
+    // then the one it comes back to). A width or height of 0 stores nothing.
+    QString WindowScreen;
+    std::int32_t WindowLeft = 0;
+    std::int32_t WindowTop = 0;
+    std::int32_t WindowWidth = 0;
+    std::int32_t WindowHeight = 0;
+    bool WindowMaximized = false;
 };
 
 struct TSettings : TParams
@@ -70,7 +80,13 @@ inline const QString Connection = QStringLiteral("Connection");
     X(Password, Connection, AsStored)                                                                        \
     X(OfflineFallback, General, EmptyIsTrue)                                                                 \
     X(TranslateShortcut, General, AbsentIsDefaultShortcut)                                                   \
-    X(TrayNoticeShown, General, AsStored)
+    X(TrayNoticeShown, General, AsStored)                                                                    \
+    X(WindowScreen, General, AsStored)                                                                       \
+    X(WindowLeft, General, AsStored)                                                                         \
+    X(WindowTop, General, AsStored)                                                                          \
+    X(WindowWidth, General, AsStored)                                                                        \
+    X(WindowHeight, General, AsStored)                                                                       \
+    X(WindowMaximized, General, AsStored)
 
 enum class TSettingKey
 {
