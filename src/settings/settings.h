@@ -41,6 +41,11 @@ struct TParams
     std::int32_t WindowWidth = 0;
     std::int32_t WindowHeight = 0;
     bool WindowMaximized = false;
+    // The folders the file dialogs last ended in, one for each purpose: a
+    // text file opened, a text file saved, an HTML file saved.
+    QString OpenFolder;
+    QString SaveTextFolder;
+    QString SaveHtmlFolder;
 };
 
 struct TSettings : TParams
@@ -86,7 +91,10 @@ inline const QString Connection = QStringLiteral("Connection");
     X(WindowTop, General, AsStored)                                                                          \
     X(WindowWidth, General, AsStored)                                                                        \
     X(WindowHeight, General, AsStored)                                                                       \
-    X(WindowMaximized, General, AsStored)
+    X(WindowMaximized, General, AsStored)                                                                    \
+    X(OpenFolder, General, AsStored)                                                                         \
+    X(SaveTextFolder, General, AsStored)                                                                     \
+    X(SaveHtmlFolder, General, AsStored)
 
 enum class TSettingKey
 {
