@@ -71,7 +71,9 @@ void TfrmOptions::BuildControls()
     PageControl1->addTab(tsConnection, QString());
     tsShortcut = new QWidget(PageControl1);
     tsShortcut->setObjectName(QStringLiteral("tsShortcut"));
-    PageControl1->addTab(tsShortcut, QStringLiteral("Shortcut"));
+    // The program's own captions carry mnemonics; the designed ones come
+    // from the language document as they are.
+    PageControl1->addTab(tsShortcut, QStringLiteral("&Shortcut"));
     btnDefault = Placed(new QPushButton(this), "btnDefault", QRect(12, 286, 75, 25));
     btnOk = Placed(new QPushButton(QStringLiteral("&OK"), this), "btnOk", QRect(371, 286, 75, 25));
     btnOk->setDefault(true);
@@ -122,7 +124,7 @@ void TfrmOptions::BuildControls()
     labShortcutRefused->setWordWrap(true);
     labShortcutRefused->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(shortcut, &TShortcutEdit::Refused, labShortcutRefused, &QLabel::setText);
-    labShortcut = Placed(new QLabel(QStringLiteral("Translate the selection from any program:"), tsShortcut),
+    labShortcut = Placed(new QLabel(QStringLiteral("&Translate the selection from any program:"), tsShortcut),
                          "labShortcut", QRect(10, 12, 407, 16));
     labShortcut->setBuddy(edtShortcut);
     labShortcutHint =
@@ -176,11 +178,26 @@ void TfrmOptions::BindSettings()
     // The pages beyond the designed ones.
     Bind(edtShortcut, &TParams::TranslateShortcut);
 
-    // The keyboard order: the page tabs, the controls of the settings page by
-    // page, then the buttons.
+    // The keyboard order: the page tabs, each page's controls as they stand
+    // on it (top to bottom, then left to right; the bindings keep the order
+    // the keys are written in), then the buttons.
     QList<QWidget*> order{PageControl1};
-    for (const TOptionBinding& binding : FBindings)
-        order += binding.Controls;
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        QWidget* page = PageControl1->widget(index);
+        QList<QWidget*> controls;
+        for (const TOptionBinding& binding : FBindings) {
+            for (QWidget* control : binding.Controls) {
+                if (page->isAncestorOf(control))
+                    controls << control;
+            }
+        }
+        std::stable_sort(controls.begin(), controls.end(), [page](const QWidget* a, const QWidget* b) {
+            const QPoint at = a->mapTo(page, QPoint());
+            const QPoint bt = b->mapTo(page, QPoint());
+            return std::pair(at.y(), at.x()) < std::pair(bt.y(), bt.x());
+        });
+        order += controls;
+    }
     order << btnDefault << btnOk;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -396,7 +413,7 @@ bool TfrmOptions::ReportSaveFailure(const QString& message)
                     ErrorReportText(message), QMessageBox::Ok | QMessageBox::Discard, this);
     box.setObjectName(QStringLiteral("ParlinoMessageBox"));
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Close Without Saving"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Close Without Saving"));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Discard;
