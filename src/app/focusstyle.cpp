@@ -20,6 +20,7 @@ void TFocusStyle::drawControl(ControlElement element, const QStyleOption* option
     frame.QStyleOption::operator=(*button);
     // Inside the outline that marks the default button.
     constexpr int inset = 2;
-    frame.rect = subElementRect(SE_PushButtonFocusRect, button, widget).adjusted(inset, inset, -inset, -inset);
+    frame.rect =
+        subElementRect(SE_PushButtonFocusRect, button, widget).adjusted(inset, inset, -inset, -inset);
     drawPrimitive(PE_FrameFocusRect, &frame, painter, widget);
 }

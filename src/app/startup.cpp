@@ -149,7 +149,8 @@ int RunParlino(int argc, char** argv)
         // forward. Without a session bus, or from a copy that does not
         // answer, the box is all.
         const bool shown = AskRunningCopyToShow(RunningCopyAnswerMs);
-        TestHooks::Report(shown ? QStringLiteral("running copy shown") : QStringLiteral("running copy not reached"));
+        TestHooks::Report(shown ? QStringLiteral("running copy shown")
+                                : QStringLiteral("running copy not reached"));
         return 0;
     }
 

@@ -41,10 +41,13 @@ QRect PlaceStoredArea(const QString& screen, const QRect& stored, const QList<TS
             break;
         }
     }
-    const QRect room = (target->Available.isEmpty() ? target->Geometry : target->Available).marginsRemoved(frame);
+    const QRect room =
+        (target->Available.isEmpty() ? target->Geometry : target->Available).marginsRemoved(frame);
     const QSize size = stored.size().boundedTo(room.size()).expandedTo(minimum);
     // A window larger than the screen keeps its title bar in reach.
-    const auto inside = [](int value, int low, int high) { return high < low ? low : std::clamp(value, low, high); };
+    const auto inside = [](int value, int low, int high) {
+        return high < low ? low : std::clamp(value, low, high);
+    };
     const QPoint wanted = target->Geometry.topLeft() + stored.topLeft();
     return {QPoint(inside(wanted.x(), room.left(), room.right() - size.width() + 1),
                    inside(wanted.y(), room.top(), room.bottom() - size.height() + 1)),
@@ -114,9 +117,9 @@ void TWindowPlace::Store()
         }
     }
     QList<TSettingKey> changed;
-    for (const TSettingKey key : {TSettingKey::WindowScreen, TSettingKey::WindowLeft, TSettingKey::WindowTop,
-                                  TSettingKey::WindowWidth, TSettingKey::WindowHeight,
-                                  TSettingKey::WindowMaximized}) {
+    for (const TSettingKey key :
+         {TSettingKey::WindowScreen, TSettingKey::WindowLeft, TSettingKey::WindowTop,
+          TSettingKey::WindowWidth, TSettingKey::WindowHeight, TSettingKey::WindowMaximized}) {
         if (!SameSetting(Settings, next, key))
             changed << key;
     }

@@ -11,8 +11,8 @@ namespace AddedTexts {
 // Parlino running in the tray: %1 is the tray menu's item that quits, as the
 // menu shows it, %2 the key that quits.
 inline const QString TrayNoticeTitle = QStringLiteral("Parlino is still running");
-inline const QString TrayNoticeText =
-    QStringLiteral("Parlino keeps running in the tray. To quit, choose \u201C%1\u201D in the tray icon's menu or press %2.");
+inline const QString TrayNoticeText = QStringLiteral(
+    "Parlino keeps running in the tray. To quit, choose \u201C%1\u201D in the tray icon's menu or press %2.");
 
 // The file dialogs' filter that shows every file, offered after the designed
 // ones.

@@ -9,11 +9,11 @@
 #include "settings/settings.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolButton>
-#include <QDir>
 #include <QtTest>
 #include <sys/stat.h>
 

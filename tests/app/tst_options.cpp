@@ -416,7 +416,8 @@ void TestOptions::mnemonicsOfTheProgramsOwnTexts()
         else if (const auto* group = qobject_cast<const QGroupBox*>(control))
             shown = group->title();
         else
-            shown = FDialog->PageControl1->tabText(FDialog->PageControl1->indexOf(const_cast<QWidget*>(control)));
+            shown =
+                FDialog->PageControl1->tabText(FDialog->PageControl1->indexOf(const_cast<QWidget*>(control)));
         if (caption.Control != QByteArrayView("rgFont"))
             QCOMPARE(shown, UiStrings[caption.Text]);
     }

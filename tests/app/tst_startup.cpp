@@ -222,9 +222,10 @@ void TestStartup::secondStartBringsTheWindowBack()
     if (!host.StartSessionBus())
         QSKIP(host.Reason());
     FEnv.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(host.BusAddress()));
-    const QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(host.BusAddress()),
-                                                              QStringLiteral("tst_startup"));
-    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("tst_startup")); });
+    const QDBusConnection bus =
+        QDBusConnection::connectToBus(QString::fromUtf8(host.BusAddress()), QStringLiteral("tst_startup"));
+    const auto disconnect =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("tst_startup")); });
     QVERIFY(bus.isConnected());
 
     QProcess* first = Start({QStringLiteral("report"), QStringLiteral("minimize-on-show")});
@@ -408,8 +409,16 @@ void TestStartup::terminationSignalEndsTheProgram()
     QVERIFY2(p->waitForFinished(10000), "still running after the signal");
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
-    // Nothing written on the way out.
-    QCOMPARE(settings(), before);
+    // Nothing written on the way out but, when the window closed as on a
+    // quit, its place.
+    QByteArray after = settings();
+    if (place == QLatin1String("window")) {
+        QVERIFY2(after.contains("\r\nWindowWidth=723\r\n"), after.constData());
+        after = QString::fromUtf8(after)
+                    .remove(QRegularExpression(QStringLiteral("Window\\w+=[^\r]*\r\n")))
+                    .toUtf8();
+    }
+    QCOMPARE(after, before);
 
     // The single-instance lock went with it.
     FEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), FDir->filePath(QStringLiteral("config")));

@@ -473,8 +473,8 @@ void TestTray::firstHideToTrayNotifiesOnce_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("quitItem");
     QTest::newRow("never shown") << QString() << QString() << QStringLiteral("Close");
-    QTest::newRow("never shown, German menu") << QString() << QStringLiteral("de")
-                                              << QStringLiteral("Schlie\u00DFen");
+    QTest::newRow("never shown, German menu")
+        << QString() << QStringLiteral("de") << QStringLiteral("Schlie\u00DFen");
     QTest::newRow("shown before") << QStringLiteral("1") << QString() << QString();
 }
 
@@ -505,9 +505,10 @@ void TestTray::firstHideToTrayNotifiesOnce()
     const QStringList notice = ShownNotice();
     QCOMPARE(notice.size(), 2);
     QCOMPARE(notice.at(0), QStringLiteral("Parlino is still running"));
-    QCOMPARE(notice.at(1), QStringLiteral("Parlino keeps running in the tray. To quit, choose \u201C%1\u201D in the "
-                                          "tray icon's menu or press Ctrl+Q.")
-                               .arg(quitItem));
+    QCOMPARE(notice.at(1),
+             QStringLiteral("Parlino keeps running in the tray. To quit, choose \u201C%1\u201D in the "
+                            "tray icon's menu or press Ctrl+Q.")
+                 .arg(quitItem));
     QVERIFY(ReadBoolKey(Settings.IniPath, QStringLiteral("General"), QStringLiteral("TrayNoticeShown")));
     HideNotice();
 

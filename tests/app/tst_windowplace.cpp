@@ -109,8 +109,8 @@ void TestWindowPlace::placeStoredArea_data()
     QTest::newRow("too large for the screen")
         << "right" << QRect(0, 0, 3000, 2000) << QRect(1288, 30, 1024 - 16, 768 - 38);
     QTest::newRow("below the minimum") << "left" << QRect(100, 80, 10, 10) << QRect(100, 80, 354, 512);
-    QTest::newRow("hand-edited far away") << "left" << QRect(99999, -99999, 723, 517)
-                                          << QRect(1280 - 8 - 723, 60, 723, 517);
+    QTest::newRow("hand-edited far away")
+        << "left" << QRect(99999, -99999, 723, 517) << QRect(1280 - 8 - 723, 60, 723, 517);
 }
 
 void TestWindowPlace::placeStoredArea()
@@ -140,7 +140,8 @@ void TestWindowPlace::closeStoresThePlace()
     QTRY_COMPARE(FWindow->screen()->name(), QStringLiteral("right"));
     FWindow->SessionEnding();
     FWindow->close();
-    QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("WindowScreen")), QStringLiteral("right"));
+    QCOMPARE(ReadStringKey(Settings.IniPath, General, QStringLiteral("WindowScreen")),
+             QStringLiteral("right"));
     QCOMPARE(ReadIntegerKey(Settings.IniPath, General, QStringLiteral("WindowLeft")), 40);
     QCOMPARE(ReadIntegerKey(Settings.IniPath, General, QStringLiteral("WindowTop")), 50);
     QCOMPARE(ReadIntegerKey(Settings.IniPath, General, QStringLiteral("WindowWidth")), 800);
@@ -162,8 +163,8 @@ void TestWindowPlace::storedPlaceComesBack_data()
     QTest::newRow("monitor gone") << "DP-3" << QRect(40, 50, 800, 600) << QRect(40, 50, 800, 600);
     QTest::newRow("partly off-screen")
         << "left" << QRect(900, -100, 800, 600) << QRect(1280 - 8 - 800, 30, 800, 600);
-    QTest::newRow("below the minimum") << "left" << QRect(40, 50, 100, 100)
-                                       << QRect(40, 50, 370 - 16, 550 - 38);
+    QTest::newRow("below the minimum")
+        << "left" << QRect(40, 50, 100, 100) << QRect(40, 50, 370 - 16, 550 - 38);
 }
 
 void TestWindowPlace::storedPlaceComesBack()

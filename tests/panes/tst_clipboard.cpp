@@ -333,8 +333,7 @@ void TestClipboard::copyWholePane_data()
             const QByteArray where = QByteArray(control) + (pane == SourcePane ? ", source" : ", result");
             QTest::newRow(where + ", trimmed") << control << pane << padded << copied << trimmed;
             // An empty pane still replaces what was on the clipboard.
-            QTest::newRow(where + ", empty pane")
-                << control << pane << QString() << QString() << QString();
+            QTest::newRow(where + ", empty pane") << control << pane << QString() << QString() << QString();
         }
     }
 }
