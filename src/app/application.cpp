@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/focusstyle.h"
 #include "app/messagebox.h"
 #include "app/product.h"
 
@@ -13,6 +14,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // The main window decides when the program ends (it may live on hidden);
     // closing a message box while it is hidden must not end the program.
     setQuitOnLastWindowClosed(false);
+    // The style chosen for the desktop (or by -style), keeping its name.
+    setStyle(new TFocusStyle(style()->name()));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

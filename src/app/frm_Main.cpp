@@ -59,7 +59,7 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
     FLanguage = std::make_unique<TWindowLanguage>(*this, FUi);
     FRun = std::make_unique<TTranslationRun>(this, *FHttp);
     FUi.CoolTrayIcon1 = new TTrayIcon(FUi.pmHelp, this);
-    FTray = std::make_unique<TWindowTray>(*this, *FUi.CoolTrayIcon1);
+    FTray = std::make_unique<TWindowTray>(*this, *FUi.CoolTrayIcon1, *FUi.miClose);
     connect(FUi.CoolTrayIcon1, &TTrayIcon::Click, this, &TfrmMain::CoolTrayIcon1Click);
     connect(FUi.CoolTrayIcon1, &TTrayIcon::DblClick, this, &TfrmMain::CoolTrayIcon1DblClick);
     // A tray that goes away must not take the hidden window with it.
@@ -68,6 +68,9 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
     FormCreate();
     // After FormCreate, which therefore runs once on every path.
     CoolTrayIcon1Startup(FShowMainForm);
+    // Where the window was last time, from the settings just read.
+    if ((new TWindowPlace(*this, FrameAllowance))->Restore())
+        KeepPlace();
 }
 
 TfrmMain::~TfrmMain() = default;

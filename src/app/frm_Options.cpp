@@ -177,11 +177,26 @@ void TfrmOptions::BindSettings()
     // The pages beyond the designed ones.
     Bind(edtShortcut, &TParams::TranslateShortcut);
 
-    // The keyboard order: the page tabs, the controls of the settings page by
-    // page, then the buttons.
+    // The keyboard order: the page tabs, each page's controls as they stand
+    // on it (top to bottom, then left to right; the bindings keep the order
+    // the keys are written in), then the buttons.
     QList<QWidget*> order{PageControl1};
-    for (const TOptionBinding& binding : FBindings)
-        order += binding.Controls;
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        QWidget* page = PageControl1->widget(index);
+        QList<QWidget*> controls;
+        for (const TOptionBinding& binding : FBindings) {
+            for (QWidget* control : binding.Controls) {
+                if (page->isAncestorOf(control))
+                    controls << control;
+            }
+        }
+        std::stable_sort(controls.begin(), controls.end(), [page](const QWidget* a, const QWidget* b) {
+            const QPoint at = a->mapTo(page, QPoint());
+            const QPoint bt = b->mapTo(page, QPoint());
+            return std::pair(at.y(), at.x()) < std::pair(bt.y(), bt.x());
+        });
+        order += controls;
+    }
     order << btnDefault << btnOk;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);

@@ -22,7 +22,8 @@ void TfrmRoot::showEvent(QShowEvent* event)
         // language changes them.
         if (!layout())
             FitFormTexts(this);
-        if (const QScreen* s = screen()) {
+        const QScreen* s = screen();
+        if (s && !FKeepPlace) {
             QRect r = rect();
             r.moveCenter(s->availableGeometry().center());
             move(r.topLeft());

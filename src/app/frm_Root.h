@@ -14,7 +14,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The form has been given its place (the one it had last time): the
+    // first show keeps it instead of centring the form.
+    void KeepPlace() { FKeepPlace = true; }
 
 private:
     bool FPlaced = false;
+    bool FKeepPlace = false;
 };

@@ -9,6 +9,7 @@
 #include "app/translationrun.h"
 #include "panes/paneedit.h"
 #include "platform/companions.h"
+#include "platform/dbusservice.h"
 #include "platform/instancelock.h"
 #include "platform/programfolder.h"
 #include "platform/termination.h"
@@ -18,11 +19,35 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
 namespace {
+
+// How long a second start waits for the running copy to answer its request
+// to show the window; the user has already seen the box by then.
+constexpr int RunningCopyAnswerMs = 2000;
+
+// Reports each time the window comes back from being minimized.
+class TReportRestore final : public QObject
+{
+public:
+    explicit TReportRestore(TfrmMain* window) : QObject(window), FWindow(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FWindow && event->type() == QEvent::WindowStateChange &&
+            (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) &&
+            !(FWindow->windowState() & Qt::WindowMinimized))
+            TestHooks::Report(QStringLiteral("restored"));
+        return false;
+    }
+
+private:
+    TfrmMain* FWindow;
+};
 
 // Ends the program once the window has been painted for the first time.
 class TQuitAfterPaint final : public QObject
@@ -160,6 +185,12 @@ int RunParlino(int argc, char** argv)
     if (instanceLock.Acquire(QStringLiteral("OneCopyMutex_Parlino")) ==
         TInstanceLock::TResult::HeldElsewhere) {
         ShowMessageBox(QStringLiteral("The program has been running."), mkInformation);
+        // Starting it again asked for the window: the running copy brings it
+        // forward. Without a session bus, or from a copy that does not
+        // answer, the box is all.
+        const bool shown = AskRunningCopyToShow(RunningCopyAnswerMs);
+        TestHooks::Report(shown ? QStringLiteral("running copy shown")
+                                : QStringLiteral("running copy not reached"));
         return 0;
     }
 
@@ -196,6 +227,18 @@ int RunParlino(int argc, char** argv)
             if (TestHooks::Enabled(QStringLiteral("quit-on-show")))
                 frmMain.installEventFilter(new TQuitAfterPaint(&frmMain));
         });
+        frmMain.installEventFilter(new TReportRestore(&frmMain));
+        if (TestHooks::Enabled(QStringLiteral("minimize-on-show"))) {
+            QObject::connect(
+                &frmMain, &TfrmMain::Shown, &frmMain,
+                [&frmMain] {
+                    QTimer::singleShot(0, &frmMain, [&frmMain] {
+                        frmMain.showMinimized();
+                        TestHooks::Report(QStringLiteral("minimized"));
+                    });
+                },
+                Qt::SingleShotConnection);
+        }
     }
 
     // With "Minimize after startup" and a tray the window waits there, hidden.

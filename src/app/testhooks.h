@@ -16,6 +16,8 @@
 //                   (the steady clock) once the result pane has painted it,
 //                   and "shortcut ready" is written when the global
 //                   shortcut has been bound
+//   minimize-on-show - the window is minimized once it has been shown
+//                   ("minimized" is reported; "restored" when it comes back)
 namespace TestHooks {
 
 bool Enabled(const QString& hook);

@@ -54,7 +54,8 @@ qsizetype FreeLetter(const QString& text, const QSet<QString>& taken)
     return -1;
 }
 
-// The text as shown, without the mnemonic that WithMnemonics gave it.
+} // namespace
+
 QString WithoutMnemonic(QString text)
 {
     static const QRegularExpression bracketed(QStringLiteral("\\(&.\\)$"));
@@ -67,8 +68,6 @@ QString WithoutMnemonic(QString text)
     }
     return out;
 }
-
-} // namespace
 
 QStringList WithMnemonics(const QStringList& texts, const QStringList& english, const QString& languageCode)
 {

@@ -37,3 +37,7 @@ private:
 // gets its English item's letter in brackets, as those desktops do:
 // "オプション(&O)".
 QStringList WithMnemonics(const QStringList& texts, const QStringList& english, const QString& languageCode);
+
+// A menu text as read: without its mnemonic, a bracketed one included
+// ("オプション(&O)" gives "オプション").
+QString WithoutMnemonic(QString text);

@@ -1,7 +1,11 @@
 #include "app/windowtray.h"
 
 #include "app/trayicon.h"
+#include "app/windowkeys.h"
+#include "lang/programtexts.h"
+#include "settings/settings.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QTimer>
@@ -50,7 +54,25 @@ bool TWindowTray::CloseQuery(bool closeToTray, bool shuttingDown)
         return true;
     Hide();
     FIcon.Show();
+    NoticeOnce();
     return false;
+}
+
+void TWindowTray::NoticeOnce()
+{
+    // A window that disappears on close looks like a program that ended.
+    if (Settings.TrayNoticeShown)
+        return;
+    Settings.TrayNoticeShown = true;
+    const QString text = ProgramText(ProgramTextId::TrayNoticeText).arg(
+        WithoutMnemonic(FQuitItem.text()), FQuitItem.shortcut().toString(QKeySequence::NativeText));
+    FIcon.showMessage(ProgramText(ProgramTextId::TrayNoticeTitle), text, TTrayIcon::GlobeIcon());
+    // A file that cannot be written only means the notice may come once
+    // more; it is not worth a message box while the window goes away.
+    try {
+        WriteSettings(Settings.IniPath, Settings, {TSettingKey::TrayNoticeShown});
+    } catch (const std::exception&) {
+    }
 }
 
 void TWindowTray::StateChanged()

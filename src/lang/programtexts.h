@@ -35,8 +35,8 @@
     X(UnknownError, "Unknown error") \
     X(NoWebBrowser, "No web browser could be started. The home page is %1") \
     X(NoMailProgram, "No mail program could be started. Please write to %1") \
-    X(ShortcutTab, "Shortcut") \
-    X(ShortcutLabel, "Translate the selection from any program:") \
+    X(ShortcutTab, "&Shortcut") \
+    X(ShortcutLabel, "&Translate the selection from any program:") \
     X(ShortcutHint, "Press the keys; an empty field turns the shortcut off. Desktops can also bind a key to the D-Bus call %1.") \
     X(ShortcutRefused, "%1 cannot be the shortcut: %2.") \
     X(FontSizeSlider, "Font size") \
@@ -44,7 +44,7 @@
     X(AutostartNotWritten, "Unable to write to %1") \
     X(AutostartNotRemoved, "Unable to remove %1") \
     X(AutostartPathNotUtf8, "Unable to write to %1: the program's path is not valid UTF-8") \
-    X(CloseWithoutSaving, "Close Without Saving") \
+    X(CloseWithoutSaving, "&Close Without Saving") \
     X(ShortcutDescription, "Translate the selected text with Parlino") \
     X(ShortcutNotKeys, "The shortcut \"%1\" in the settings is not a key combination Parlino can use; the shortcut is off.") \
     X(ShortcutUnusable, "The shortcut %1 cannot be used: %2; bind a key to the D-Bus call %3 in the desktop's shortcut settings instead.") \
@@ -113,7 +113,10 @@
     X(HttpCannotPrepare, "Unable to prepare the request: %1") \
     X(HttpStalled, "Nothing was sent or received for %1 ms.") \
     X(HttpCancelled, "The request was cancelled.") \
-    X(HttpTooLarge, "The answer is larger than %1 bytes.")
+    X(HttpTooLarge, "The answer is larger than %1 bytes.") \
+    X(TrayNoticeTitle, "Parlino is still running") \
+    X(TrayNoticeText, "Parlino keeps running in the tray. To quit, choose “%1” in the tray icon's menu or press %2.") \
+    X(AllFilesFilter, "All files (*)")
 // clang-format on
 
 enum class ProgramTextId

@@ -116,6 +116,25 @@ private:
 
 } // namespace
 
+QString ClipboardText(const QString& text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r') {
+            out += c;
+            continue;
+        }
+        out += u'\n';
+        if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+    }
+    return out;
+}
+
 std::unique_ptr<IClipboard> MakeSystemClipboard()
 {
     return std::make_unique<TSystemClipboard>();
@@ -135,13 +154,13 @@ void TClipboardExchange::SetClipboard(std::unique_ptr<IClipboard> clipboard)
 
 void TClipboardExchange::Copy(const QPlainTextEdit& pane)
 {
-    FClipboard->WriteClipboardText(PaneText(pane));
+    FClipboard->WriteClipboardText(ClipboardText(PaneText(pane)));
 }
 
 void TClipboardExchange::Cut(QPlainTextEdit& pane)
 {
     // Emptying the pane first would lose its text when the clipboard refuses it.
-    FClipboard->WriteClipboardText(PaneText(pane));
+    FClipboard->WriteClipboardText(ClipboardText(PaneText(pane)));
     ClearPane(pane);
 }
 
@@ -172,6 +191,7 @@ bool TClipboardExchange::AutoPaste(QPlainTextEdit& source)
 
 void TClipboardExchange::AutoCopy(const QString& translation)
 {
-    FOwnClipboardText = translation;
-    FClipboard->WriteClipboardText(translation);
+    // Kept as written, so that auto paste knows it when it reads it back.
+    FOwnClipboardText = ClipboardText(translation);
+    FClipboard->WriteClipboardText(FOwnClipboardText);
 }

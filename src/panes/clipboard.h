@@ -38,6 +38,11 @@ public:
 // the clipboard changes hands.
 std::unique_ptr<IClipboard> MakeSystemClipboard();
 
+// `text` with Linux's line ends, as other programs expect them on the
+// clipboard (a CR pasted into a terminal shows as ^M): CR LF and a lone CR
+// become LF. The panes and saved files keep CR LF.
+QString ClipboardText(const QString& text);
+
 // Copy, Cut and Paste on a pane's whole text, the automatic paste into the
 // source pane and the automatic copy of a translation. None of them starts a
 // translation or moves the focus.
@@ -53,6 +58,7 @@ public:
     // pasted into the result pane: auto paste never brings it back.
     const QString& OwnClipboardText() const { return FOwnClipboardText; }
 
+    // Copy and Cut write the pane's text with LF line ends (ClipboardText).
     void Copy(const QPlainTextEdit& pane);
     // The pane is emptied only once its text is on the clipboard.
     void Cut(QPlainTextEdit& pane);
@@ -63,7 +69,8 @@ public:
     // A clipboard whose holder has already failed to answer is left alone
     // without a report: the report came at the failure.
     bool AutoPaste(QPlainTextEdit& source);
-    // The translation exactly as the answer gave it, final line end included.
+    // The translation as the answer gave it, final line end included, with
+    // Linux's line ends as Copy and Cut write them.
     void AutoCopy(const QString& translation);
 
 private:

@@ -1,8 +1,11 @@
 #include "panes/filecommands.h"
 
+#include "lang/programtexts.h"
 #include "panes/panefiles.h"
 #include "panes/panes.h"
+#include "settings/settings.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -23,6 +26,37 @@ QString RunDialog(QFileDialog& dialog)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+const QString OpenFilter = QStringLiteral("Text Documents(*.txt)");
+const QString TextFilter = QStringLiteral("Text Files(*.txt)");
+const QString HtmlFilter = QStringLiteral("HTML Files(*.html *.htm)");
+
+// The remembered folder of one purpose.
+using TFolderField = QString TParams::*;
+
+// Where a dialog of that purpose starts: the folder it last ended in, or the
+// home folder when there is none or it is gone.
+QString StartFolder(TFolderField field)
+{
+    const QString& folder = Settings.*field;
+    if (!folder.isEmpty() && QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
+        return folder;
+    return QDir::homePath();
+}
+
+void RememberFolder(TFolderField field, const QString& chosenFile)
+{
+    const QString folder = QFileInfo(chosenFile).absolutePath();
+    if (Settings.*field == folder)
+        return;
+    Settings.*field = folder;
+    // The file was opened or saved; a settings file that cannot be written
+    // only means the next run starts elsewhere.
+    try {
+        WriteSettings(Settings.IniPath, Settings, {SettingKeyOf(field)});
+    } catch (const std::exception&) {
+    }
 }
 
 } // namespace
@@ -73,9 +107,13 @@ QString AskOpenFileName(QWidget* parent)
     dgOpen.setAcceptMode(QFileDialog::AcceptOpen);
     // The dialog tells about a mistyped name at once, before anything is read.
     dgOpen.setFileMode(QFileDialog::ExistingFile);
-    dgOpen.setNameFilter(QStringLiteral("Text Documents(*.txt)"));
+    dgOpen.setNameFilters({OpenFilter, ProgramText(ProgramTextId::AllFilesFilter)});
     dgOpen.setDefaultSuffix(QStringLiteral("txt"));
-    return RunDialog(dgOpen);
+    dgOpen.setDirectory(StartFolder(&TParams::OpenFolder));
+    const QString path = RunDialog(dgOpen);
+    if (!path.isEmpty())
+        RememberFolder(&TParams::OpenFolder, path);
+    return path;
 }
 
 QString AskSaveFileName(QWidget* parent)
@@ -86,10 +124,27 @@ QString AskSaveFileName(QWidget* parent)
     dgSave.setFileMode(QFileDialog::AnyFile);
     dgSave.setOption(QFileDialog::DontConfirmOverwrite);
     // Qt separates the patterns of one type by blanks.
-    dgSave.setNameFilters({QStringLiteral("Text Files(*.txt)"), QStringLiteral("HTML Files(*.html *.htm)")});
-    dgSave.selectNameFilter(QStringLiteral("Text Files(*.txt)"));
+    dgSave.setNameFilters({TextFilter, HtmlFilter, ProgramText(ProgramTextId::AllFilesFilter)});
+    dgSave.selectNameFilter(TextFilter);
     dgSave.setDefaultSuffix(QStringLiteral("txt"));
-    return RunDialog(dgSave);
+    // Text and HTML each start where they were last saved; picking the other
+    // type moves the dialog there, unless the user has already gone
+    // elsewhere.
+    const auto folderOf = [](const QString& filter) {
+        return StartFolder(filter == HtmlFilter ? &TParams::SaveHtmlFolder : &TParams::SaveTextFolder);
+    };
+    dgSave.setDirectory(folderOf(TextFilter));
+    QObject::connect(&dgSave, &QFileDialog::filterSelected, &dgSave,
+                     [&dgSave, folderOf, shown = folderOf(TextFilter)](const QString& filter) mutable {
+                         if (QDir(dgSave.directory()) != QDir(shown))
+                             return;
+                         shown = folderOf(filter);
+                         dgSave.setDirectory(shown);
+                     });
+    const QString path = RunDialog(dgSave);
+    if (!path.isEmpty())
+        RememberFolder(IsTextFileName(path) ? &TParams::SaveTextFolder : &TParams::SaveHtmlFolder, path);
+    return path;
 }
 
 void OpenCommand(QPlainTextEdit& pane, QWidget* dialogParent)

@@ -32,10 +32,15 @@ using TFileDialogRunner = std::function<QString(QFileDialog&)>;
 // An empty runner restores the real one.
 void SetFileDialogRunner(TFileDialogRunner runner);
 
+// The dialogs offer "All files" after the designed filters, and each starts
+// in the folder where the last one of its purpose ended (the *Folder
+// settings), or in the home folder when there is none or it is gone.
+
 // dgOpen: a text file to open; empty when cancelled.
 QString AskOpenFileName(QWidget* parent);
 // dgSave: the name to save under; empty when cancelled. The dialog does not
-// ask before a file is replaced.
+// ask before a file is replaced. A text file and an HTML file (by the name,
+// as SavePaneToFile tells them apart) each have their folder.
 QString AskSaveFileName(QWidget* parent);
 
 // Open: asks for a file and adds it to the end of the pane.

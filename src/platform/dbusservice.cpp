@@ -4,6 +4,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QFileInfo>
 #include <limits>
@@ -133,4 +134,18 @@ bool SessionBusConfigured()
         return true;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists();
+}
+
+bool AskRunningCopyToShow(int timeoutMs)
+{
+    if (!SessionBusConfigured())
+        return false;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    // NoAutoStart: an activatable service file must not start another copy.
+    QDBusMessage call = QDBusMessage::createMethodCall(TDBusService::ServiceName, TDBusService::ObjectPath,
+                                                       TDBusService::InterfaceName, QStringLiteral("Show"));
+    call.setAutoStartService(false);
+    return bus.call(call, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage;
 }

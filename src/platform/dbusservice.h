@@ -68,3 +68,9 @@ private:
 // listens in the runtime directory. Without either, libdbus would start a
 // bus of its own on X11 (autolaunch), which nobody else would use.
 bool SessionBusConfigured();
+
+// Asks the copy of the program that holds the service name on the session
+// bus to show its window, waiting at most `timeoutMs` for its answer. False
+// when there is no session bus, no copy holds the name, or it did not answer
+// in time.
+bool AskRunningCopyToShow(int timeoutMs);

@@ -28,6 +28,24 @@ struct TParams
     // The global key that translates the selection from any program, as a
     // Qt key sequence in portable text; empty turns it off.
     QString TranslateShortcut;
+    // Whether the note that a closed window keeps running in the tray has
+    // been shown; it is shown once.
+    bool TrayNoticeShown = false;
+    // Where the main window was when it last closed: the screen's name, the
+    // window's inner area (frame excluded) with its position relative to that
+    // screen's top-left corner, and whether it was maximized (the area is
+    // then the one it comes back to). A width or height of 0 stores nothing.
+    QString WindowScreen;
+    std::int32_t WindowLeft = 0;
+    std::int32_t WindowTop = 0;
+    std::int32_t WindowWidth = 0;
+    std::int32_t WindowHeight = 0;
+    bool WindowMaximized = false;
+    // The folders the file dialogs last ended in, one for each purpose: a
+    // text file opened, a text file saved, an HTML file saved.
+    QString OpenFolder;
+    QString SaveTextFolder;
+    QString SaveHtmlFolder;
 };
 
 struct TSettings : TParams
@@ -66,7 +84,17 @@ inline const QString Connection = QStringLiteral("Connection");
     X(UserName, Connection, AsStored)                                                                        \
     X(Password, Connection, AsStored)                                                                        \
     X(OfflineFallback, General, EmptyIsTrue)                                                                 \
-    X(TranslateShortcut, General, AbsentIsDefaultShortcut)
+    X(TranslateShortcut, General, AbsentIsDefaultShortcut)                                                   \
+    X(TrayNoticeShown, General, AsStored)                                                                    \
+    X(WindowScreen, General, AsStored)                                                                       \
+    X(WindowLeft, General, AsStored)                                                                         \
+    X(WindowTop, General, AsStored)                                                                          \
+    X(WindowWidth, General, AsStored)                                                                        \
+    X(WindowHeight, General, AsStored)                                                                       \
+    X(WindowMaximized, General, AsStored)                                                                    \
+    X(OpenFolder, General, AsStored)                                                                         \
+    X(SaveTextFolder, General, AsStored)                                                                     \
+    X(SaveHtmlFolder, General, AsStored)
 
 enum class TSettingKey
 {

@@ -2,12 +2,14 @@
 #include "app/frm_Main.h"
 #include "boxanswer.h"
 #include "fakehttpclient.h"
+#include "inikeys.h"
 #include "panes/filecommands.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
 #include "settings/settings.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -33,6 +35,9 @@ private slots:
     void openFailureIsReported();
     void openIsOneUndoStep();
     void dialogsAreSetUp();
+    void foldersRememberedPerPurpose();
+    void goneFolderStartsAtHome_data();
+    void goneFolderStartsAtHome();
     void saveEmptyPaneShowsNoDialog_data();
     void saveEmptyPaneShowsNoDialog();
     void saveWritesPaneOfButton_data();
@@ -167,14 +172,19 @@ void TestFileCommands::dialogsAreSetUp()
         if (dialog.objectName() == u"dgOpen") {
             [&] {
                 QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
-                QCOMPARE(dialog.nameFilters(), QStringList{QStringLiteral("Text Documents(*.txt)")});
+                QCOMPARE(dialog.nameFilters(), (QStringList{QStringLiteral("Text Documents(*.txt)"),
+                                                            QStringLiteral("All files (*)")}));
+                QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Text Documents(*.txt)"));
+                QCOMPARE(QDir(dialog.directory()), QDir::home());
                 QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
             }();
         } else {
             [&] {
                 QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
                 QCOMPARE(dialog.nameFilters(), (QStringList{QStringLiteral("Text Files(*.txt)"),
-                                                            QStringLiteral("HTML Files(*.html *.htm)")}));
+                                                            QStringLiteral("HTML Files(*.html *.htm)"),
+                                                            QStringLiteral("All files (*)")}));
+                QCOMPARE(QDir(dialog.directory()), QDir::home());
                 QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Text Files(*.txt)"));
                 QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
                 QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
@@ -186,6 +196,97 @@ void TestFileCommands::dialogsAreSetUp()
     FWindow->Controls().btnOpen->click();
     QTest::mouseClick(FWindow->Controls().btnSave, Qt::LeftButton);
     QCOMPARE(seen, (QStringList{QStringLiteral("dgOpen"), QStringLiteral("dgSave")}));
+}
+
+void TestFileCommands::foldersRememberedPerPurpose()
+{
+    QDir root(FDir.path());
+    for (const char* folder : {"opened", "texts", "pages", "elsewhere"})
+        QVERIFY(root.mkpath(QString::fromLatin1(folder)));
+    const QString opened = root.filePath(QStringLiteral("opened"));
+    const QString texts = root.filePath(QStringLiteral("texts"));
+    const QString pages = root.filePath(QStringLiteral("pages"));
+    WriteFile(QStringLiteral("opened/a.txt"), "a");
+    ShowTextInPane(*FWindow->Controls().E2, QStringLiteral("result"));
+    // Each dialog answered with a file in a folder of its purpose.
+    for (const QString& path : {opened + QStringLiteral("/a.txt"), texts + QStringLiteral("/r.txt"),
+                                pages + QStringLiteral("/r.html")}) {
+        AnswerDialogs(path);
+        if (path.startsWith(opened))
+            FWindow->Controls().btnOpen->click();
+        else
+            FWindow->Controls().btnSave2->click();
+    }
+    QCOMPARE(FDialogs, 3);
+    QVERIFY(QFile::exists(pages + QStringLiteral("/r.html")));
+    // A cancelled dialog changes nothing.
+    SetFileDialogRunner([](QFileDialog& dialog) {
+        dialog.setDirectory(dialog.directory().filePath(QStringLiteral("..")));
+        return QString();
+    });
+    FWindow->Controls().btnOpen->click();
+
+    // The next run starts each purpose where it ended.
+    const auto keyOf = [this](const char* key) {
+        return ReadStringKey(Settings.IniPath, QStringLiteral("General"), QString::fromLatin1(key));
+    };
+    QCOMPARE(keyOf("OpenFolder"), opened);
+    QCOMPARE(keyOf("SaveTextFolder"), texts);
+    QCOMPARE(keyOf("SaveHtmlFolder"), pages);
+    delete FWindow;
+    Settings.OpenFolder = Settings.SaveTextFolder = Settings.SaveHtmlFolder = QString();
+    FWindow = new TfrmMain(std::make_unique<TFakeHttpClient>());
+    QStringList starts;
+    SetFileDialogRunner([&starts, pages, root](QFileDialog& dialog) {
+        starts << dialog.directory().absolutePath();
+        if (dialog.acceptMode() == QFileDialog::AcceptSave) {
+            // Picking HTML moves to its folder, Text back to its own...
+            emit dialog.filterSelected(QStringLiteral("HTML Files(*.html *.htm)"));
+            starts << dialog.directory().absolutePath();
+            emit dialog.filterSelected(QStringLiteral("Text Files(*.txt)"));
+            starts << dialog.directory().absolutePath();
+            // ...but not once the user has gone to a folder of their own.
+            dialog.setDirectory(root.filePath(QStringLiteral("elsewhere")));
+            emit dialog.filterSelected(QStringLiteral("HTML Files(*.html *.htm)"));
+            starts << dialog.directory().absolutePath();
+        }
+        return QString();
+    });
+    FWindow->Controls().btnOpen->click();
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("source"));
+    FWindow->Controls().btnSave->click();
+    QCOMPARE(starts, (QStringList{opened, texts, pages, texts, root.filePath(QStringLiteral("elsewhere"))}));
+}
+
+void TestFileCommands::goneFolderStartsAtHome_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("removed folder") << FDir.filePath(QStringLiteral("removed"));
+    QTest::newRow("a file, not a folder") << FDir.filePath(QStringLiteral("Parlino.ini"));
+    QTest::newRow("relative, hand-edited") << QStringLiteral("texts");
+}
+
+void TestFileCommands::goneFolderStartsAtHome()
+{
+    QFETCH(QString, stored);
+    for (const char* key : {"OpenFolder", "SaveTextFolder", "SaveHtmlFolder"})
+        WriteStringKey(Settings.IniPath, QStringLiteral("General"), QString::fromLatin1(key), stored);
+    delete FWindow;
+    FWindow = new TfrmMain(std::make_unique<TFakeHttpClient>());
+    QStringList starts;
+    SetFileDialogRunner([&starts](QFileDialog& dialog) {
+        starts << dialog.directory().absolutePath();
+        if (dialog.acceptMode() == QFileDialog::AcceptSave) {
+            emit dialog.filterSelected(QStringLiteral("HTML Files(*.html *.htm)"));
+            starts << dialog.directory().absolutePath();
+        }
+        return QString();
+    });
+    FWindow->Controls().btnOpen->click();
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("source"));
+    FWindow->Controls().btnSave->click();
+    const QString home = QDir::home().absolutePath();
+    QCOMPARE(starts, (QStringList{home, home, home}));
 }
 
 void TestFileCommands::saveEmptyPaneShowsNoDialog_data()

@@ -44,6 +44,7 @@ private slots:
     void minimumSize();
     void anchoredControlsFollowRightEdge();
     void tabOrder();
+    void translateButtonShowsTheKeyboardFocus();
     void clearButtonsActOnTheirPane();
     void contextMenuActsOnLastPane();
     void showAppliesSettings();
@@ -376,6 +377,24 @@ void TestMainWindow::tabOrder()
     QCOMPARE(visited, Names({"btnTrans", "cmbFromLang", "E1", "cmbToLang", "E2", "btnTrans"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("E2"));
+}
+
+void TestMainWindow::translateButtonShowsTheKeyboardFocus()
+{
+    QVERIFY(ShowWindow());
+    QApplication::setActiveWindow(FWindow);
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    QPushButton* translate = FWindow->Controls().btnTrans;
+    // The window's default button, so that its look alone tells nothing.
+    QVERIFY(translate->isDefault());
+    const QImage before = translate->grab().toImage();
+    FWindow->Controls().E2->setFocus();
+    QTest::keyClick(FWindow->Controls().E2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), translate);
+    const QImage focused = translate->grab().toImage();
+    QVERIFY(focused != before);
+    QTest::keyClick(translate, Qt::Key_Tab);
+    QVERIFY(translate->grab().toImage() != focused);
 }
 
 void TestMainWindow::clearButtonsActOnTheirPane()

@@ -146,6 +146,8 @@ private slots:
     void dialogFrame();
     void tabOrder_data();
     void tabOrder();
+    void mnemonicsOfTheProgramsOwnTexts();
+    void buttonsShowTheKeyboardFocus();
     void loadOptions_data();
     void loadOptions();
     void proxyChoiceSwitchesFields();
@@ -362,13 +364,16 @@ void TestOptions::tabOrder_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QStringList>("order");
+    // As the controls stand on the page: top to bottom, then left to right,
+    // and round to the page tabs again.
     QTest::newRow("Preferences") << 0
-                                 << Names({"chkAutoRun", "chkMinimize", "chkAutoPaste", "chkAutoCopy",
-                                           "cmbLang", "tbFont", "btnDefault", "btnOk"});
+                                 << Names({"cmbLang", "tbFont", "chkAutoRun", "chkMinimize", "chkAutoPaste",
+                                           "chkAutoCopy", "btnDefault", "btnOk", "qt_tabwidget_tabbar"});
     // Only the chosen radio button takes Tab, as in any radio group.
     QTest::newRow("Connection") << 1
                                 << Names({"rbNoProxy", "edtAddress", "edtPort", "edtUserName", "edtPassword",
-                                          "btnDefault", "btnOk"});
+                                          "btnDefault", "btnOk", "qt_tabwidget_tabbar"});
+    QTest::newRow("Shortcut") << 2 << Names({"edtShortcut", "btnDefault", "btnOk", "qt_tabwidget_tabbar"});
 }
 
 void TestOptions::tabOrder()
@@ -386,6 +391,56 @@ void TestOptions::tabOrder()
         seen << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(seen, order);
+}
+
+void TestOptions::mnemonicsOfTheProgramsOwnTexts()
+{
+    QVERIFY(Open());
+    FDialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FDialog.get()));
+    FDialog->cmbLang->setFocus();
+    // Alt+S brings the Shortcut page, Alt+T then goes to its field.
+    QTest::keyClick(FDialog.get(), Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(FDialog->PageControl1->currentWidget(), FDialog->tsShortcut);
+    QTest::keyClick(FDialog.get(), Qt::Key_T, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), FDialog->edtShortcut);
+    // The designed captions stay exactly as the language document has them.
+    for (const TOptionsCaption& caption : OptionsDialogCaptions()) {
+        const QWidget* control = FDialog->findChild<QWidget*>(QLatin1String(caption.Control));
+        QVERIFY(control);
+        QString shown;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            shown = button->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(control))
+            shown = label->text();
+        else if (const auto* group = qobject_cast<const QGroupBox*>(control))
+            shown = group->title();
+        else
+            shown =
+                FDialog->PageControl1->tabText(FDialog->PageControl1->indexOf(const_cast<QWidget*>(control)));
+        if (caption.Control != QByteArrayView("rgFont"))
+            QCOMPARE(shown, UiStrings[caption.Text]);
+    }
+}
+
+void TestOptions::buttonsShowTheKeyboardFocus()
+{
+    QVERIFY(Open());
+    FDialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FDialog.get()));
+    // The keyboard's way there: Tab from the last control of the page.
+    FDialog->chkAutoCopy->setFocus();
+    QTest::keyClick(FDialog->chkAutoCopy, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), FDialog->btnDefault);
+    QTest::keyClick(FDialog->btnDefault, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), FDialog->btnOk);
+    // OK, the default button, drawn with the focus and without it.
+    QVERIFY(FDialog->btnOk->isDefault());
+    const QImage focused = FDialog->btnOk->grab().toImage();
+    QTest::keyClick(FDialog->btnOk, Qt::Key_Tab);
+    QVERIFY(!FDialog->btnOk->hasFocus());
+    QVERIFY(FDialog->btnOk->isDefault());
+    QVERIFY(FDialog->btnOk->grab().toImage() != focused);
 }
 
 void TestOptions::loadOptions_data()

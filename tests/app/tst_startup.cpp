@@ -1,7 +1,11 @@
 #include "app/product.h"
 #include "app/startup.h"
+#include "desktophost.h"
+#include "platform/dbusservice.h"
 #include "platform/instancelock.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -28,6 +32,7 @@ private slots:
 
     void normalStartIgnoresArguments();
     void secondInstanceRefused();
+    void secondStartBringsTheWindowBack();
     void instanceCheckComesFirst();
     void crashedCopyDoesNotBlock();
     void missingCompanionRefused_data();
@@ -72,6 +77,9 @@ void TestStartup::init()
     FEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), FDir->filePath(QStringLiteral("config")));
     FEnv.insert(QStringLiteral("XDG_CACHE_HOME"), FDir->filePath(QStringLiteral("cache")));
     FEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // No session bus unless a test starts its own: a second start must never
+    // reach a copy running on the user's desktop.
+    FEnv.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString());
 }
 
 void TestStartup::cleanup()
@@ -193,7 +201,9 @@ void TestStartup::secondInstanceRefused()
     const QString out = Output(second);
     QVERIFY2(out.contains(QStringLiteral("message information [Parlino] The program has been running.\n")),
              qPrintable(out));
-    QVERIFY(!out.contains(QStringLiteral("shown")));
+    QVERIFY(!out.contains(QStringLiteral("parlino-test: shown")));
+    // Without a session bus the box is all.
+    QVERIFY2(out.contains(QStringLiteral("parlino-test: running copy not reached\n")), qPrintable(out));
 
     // The first copy is untouched and ends cleanly on a termination request.
     QCOMPARE(first->state(), QProcess::Running);
@@ -202,6 +212,44 @@ void TestStartup::secondInstanceRefused()
     QCOMPARE(first->exitStatus(), QProcess::NormalExit);
     QCOMPARE(first->exitCode(), 0);
     QVERIFY(Output(first).contains(QStringLiteral("parlino-test: ended\n")));
+}
+
+void TestStartup::secondStartBringsTheWindowBack()
+{
+    TDesktopHost host;
+    const QByteArray outerBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const auto restoreBus = qScopeGuard([&outerBus] { qputenv("DBUS_SESSION_BUS_ADDRESS", outerBus); });
+    if (!host.StartSessionBus())
+        QSKIP(host.Reason());
+    FEnv.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(host.BusAddress()));
+    const QDBusConnection bus =
+        QDBusConnection::connectToBus(QString::fromUtf8(host.BusAddress()), QStringLiteral("tst_startup"));
+    const auto disconnect =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("tst_startup")); });
+    QVERIFY(bus.isConnected());
+
+    QProcess* first = Start({QStringLiteral("report"), QStringLiteral("minimize-on-show")});
+    QVERIFY2(WaitForLine(first, QStringLiteral("minimized")), qPrintable(Output(first)));
+    QTRY_VERIFY_WITH_TIMEOUT(bus.interface()->isServiceRegistered(TDBusService::ServiceName), 10000);
+
+    QProcess* second = Start({QStringLiteral("report")});
+    QVERIFY(second->waitForFinished(15000));
+    QCOMPARE(second->exitCode(), 0);
+    QString out = Output(second);
+    const qsizetype box = out.indexOf(QStringLiteral("The program has been running."));
+    QVERIFY2(box >= 0, qPrintable(out));
+    // The box first, then the window.
+    QVERIFY2(out.indexOf(QStringLiteral("parlino-test: running copy shown\n")) > box, qPrintable(out));
+    QVERIFY2(WaitForLine(first, QStringLiteral("restored")), qPrintable(Output(first)));
+
+    // A copy that does not answer keeps a second start waiting only briefly.
+    ::kill(pid_t(first->processId()), SIGSTOP);
+    const auto resume = qScopeGuard([first] { ::kill(pid_t(first->processId()), SIGCONT); });
+    QProcess* third = Start({QStringLiteral("report")});
+    QVERIFY(third->waitForFinished(15000));
+    out = Output(third);
+    QVERIFY2(out.contains(QStringLiteral("The program has been running.")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("parlino-test: running copy not reached\n")), qPrintable(out));
 }
 
 void TestStartup::instanceCheckComesFirst()
@@ -361,8 +409,16 @@ void TestStartup::terminationSignalEndsTheProgram()
     QVERIFY2(p->waitForFinished(10000), "still running after the signal");
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
-    // Nothing written on the way out.
-    QCOMPARE(settings(), before);
+    // Nothing written on the way out but, when the window closed as on a
+    // quit, its place.
+    QByteArray after = settings();
+    if (place == QLatin1String("window")) {
+        QVERIFY2(after.contains("\r\nWindowWidth=723\r\n"), after.constData());
+        after = QString::fromUtf8(after)
+                    .remove(QRegularExpression(QStringLiteral("Window\\w+=[^\r]*\r\n")))
+                    .toUtf8();
+    }
+    QCOMPARE(after, before);
 
     // The single-instance lock went with it.
     FEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), FDir->filePath(QStringLiteral("config")));

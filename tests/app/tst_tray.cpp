@@ -14,6 +14,7 @@
 #include "platform/traywatch.h"
 #include "settings/settings.h"
 
+#include <QLabel>
 #include <QAbstractEventDispatcher>
 #include <QMenu>
 #include <QStyleHints>
@@ -93,6 +94,32 @@ TTrayHost* Host = nullptr;
             QSKIP(Host->Reason());                                                                           \
     } while (false)
 
+// The tray icon's message as a balloon shows it (the XEmbed tray's way; with
+// a notification service on the bus Qt sends it there instead): its texts,
+// or nothing while none shows.
+QStringList ShownNotice()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->inherits("QBalloonTip") || !widget->isVisible())
+            continue;
+        QStringList texts;
+        for (const QLabel* label : widget->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                texts << label->text();
+        }
+        return texts;
+    }
+    return {};
+}
+
+void HideNotice()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QBalloonTip"))
+            widget->hide();
+    }
+}
+
 enum class TState
 {
     Shown,
@@ -132,6 +159,8 @@ private slots:
     void caretStopsInTheTray();
     void watchFollowsTheTrayOwner();
     void watchStartedWithoutTray();
+    void firstHideToTrayNotifiesOnce_data();
+    void firstHideToTrayNotifiesOnce();
 
 private:
     TfrmMain* MakeWindow();
@@ -155,6 +184,7 @@ void TestTray::init()
 
 void TestTray::cleanup()
 {
+    HideNotice();
     FClosed.reset();
     delete FWindow;
     FWindow = nullptr;
@@ -549,6 +579,66 @@ void TestTray::watchStartedWithoutTray()
     Host->StartTray();
     QTRY_VERIFY(!appeared.isEmpty());
     QCOMPARE(lost.count(), 1);
+}
+
+void TestTray::firstHideToTrayNotifiesOnce_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("quitItem");
+    QTest::newRow("never shown") << QString() << QString() << QStringLiteral("Close");
+    QTest::newRow("never shown, German menu")
+        << QString() << QStringLiteral("de") << QStringLiteral("Schlie\u00DFen");
+    QTest::newRow("shown before") << QStringLiteral("1") << QString() << QString();
+}
+
+void TestTray::firstHideToTrayNotifiesOnce()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, language);
+    QFETCH(QString, quitItem);
+    NEED_TRAY();
+    if (!stored.isEmpty())
+        Store(QStringLiteral("General"), QStringLiteral("TrayNoticeShown"), stored);
+    if (!language.isEmpty())
+        Store(QStringLiteral("General"), QStringLiteral("DisplayLanguageCode"), language);
+    QVERIFY(ShowWindow());
+    // Minimizing to the tray is the user's own choice: no notice.
+    FWindow->showMinimized();
+    QTRY_COMPARE(State(), TState::Hidden);
+    QVERIFY(ShownNotice().isEmpty());
+    emit FWindow->Controls().CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
+    QTRY_COMPARE(State(), TState::Shown);
+
+    FWindow->close();
+    QCOMPARE(State(), TState::Hidden);
+    if (quitItem.isEmpty()) {
+        QVERIFY(ShownNotice().isEmpty());
+        return;
+    }
+    const QStringList notice = ShownNotice();
+    QCOMPARE(notice.size(), 2);
+    QCOMPARE(notice.at(0), QStringLiteral("Parlino is still running"));
+    QCOMPARE(notice.at(1),
+             QStringLiteral("Parlino keeps running in the tray. To quit, choose \u201C%1\u201D in the "
+                            "tray icon's menu or press Ctrl+Q.")
+                 .arg(quitItem));
+    QVERIFY(ReadBoolKey(Settings.IniPath, QStringLiteral("General"), QStringLiteral("TrayNoticeShown")));
+    HideNotice();
+
+    // Once: neither the next close nor the next start brings it again.
+    emit FWindow->Controls().CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
+    QTRY_COMPARE(State(), TState::Shown);
+    FWindow->close();
+    QCOMPARE(State(), TState::Hidden);
+    QVERIFY(ShownNotice().isEmpty());
+    delete FWindow;
+    FWindow = nullptr;
+    Settings.TrayNoticeShown = false;
+    QVERIFY(ShowWindow());
+    FWindow->close();
+    QCOMPARE(State(), TState::Hidden);
+    QVERIFY(ShownNotice().isEmpty());
 }
 
 int main(int argc, char** argv)

@@ -114,6 +114,11 @@ private slots:
     void systemReadsEightBitText_data();
     void systemReadsEightBitText();
 
+    void clipboardLineEnds_data();
+    void clipboardLineEnds();
+    void pasteTakesEveryLineEnd_data();
+    void pasteTakesEveryLineEnd();
+
     void copyWholePane_data();
     void copyWholePane();
     void cutEmptiesOnlyItsPane_data();
@@ -273,20 +278,62 @@ void TestClipboard::systemReadsEightBitText()
     QCOMPARE(MakeSystemClipboard()->ReadClipboardText(), text);
 }
 
+void TestClipboard::clipboardLineEnds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no line end") << QStringLiteral("a b") << QStringLiteral("a b");
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\n") << QStringLiteral("a\nb\n");
+    QTest::newRow("LF stays") << QStringLiteral("a\nb") << QStringLiteral("a\nb");
+    QTest::newRow("lone CR") << QStringLiteral("a\rb\r") << QStringLiteral("a\nb\n");
+    QTest::newRow("CR CR LF is two lines") << QStringLiteral("a\r\r\nb") << QStringLiteral("a\n\nb");
+    QTest::newRow("empty lines") << QStringLiteral("\r\n\r\n") << QStringLiteral("\n\n");
+}
+
+void TestClipboard::clipboardLineEnds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QCOMPARE(ClipboardText(text), written);
+}
+
+void TestClipboard::pasteTakesEveryLineEnd_data()
+{
+    QTest::addColumn<QString>("clip");
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\n");
+    QTest::newRow("LF") << QStringLiteral("a\nb\n");
+    QTest::newRow("CR") << QStringLiteral("a\rb");
+}
+
+void TestClipboard::pasteTakesEveryLineEnd()
+{
+    QFETCH(QString, clip);
+    QVERIFY(ShowWindow());
+    System()->setText(clip);
+    for (const int pane : {SourcePane, ResultPane}) {
+        ClickCommand(QStringLiteral("btnPaste"), pane);
+        QCOMPARE(FWindow->Pane(pane)->document()->blockCount(), 2);
+        QCOMPARE(PaneText(*FWindow->Pane(pane)), QStringLiteral("a\r\nb"));
+    }
+}
+
 void TestClipboard::copyWholePane_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("pane");
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("kept");
     const QString padded = QStringLiteral("  a\r\nb\r\n\r\n");
+    // The pane keeps CR LF; the clipboard gets Linux's line ends.
     const QString trimmed = QStringLiteral("a\r\nb");
+    const QString copied = QStringLiteral("a\nb");
     for (const char* control : {"btnCopy", "Copy1"}) {
         for (const int pane : {SourcePane, ResultPane}) {
             const QByteArray where = QByteArray(control) + (pane == SourcePane ? ", source" : ", result");
-            QTest::newRow(where + ", trimmed") << control << pane << padded << trimmed;
+            QTest::newRow(where + ", trimmed") << control << pane << padded << copied << trimmed;
             // An empty pane still replaces what was on the clipboard.
-            QTest::newRow(where + ", empty pane") << control << pane << QString() << QString();
+            QTest::newRow(where + ", empty pane") << control << pane << QString() << QString() << QString();
         }
     }
 }
@@ -297,6 +344,7 @@ void TestClipboard::copyWholePane()
     QFETCH(int, pane);
     QFETCH(QString, content);
     QFETCH(QString, copied);
+    QFETCH(QString, kept);
     QVERIFY(ShowWindow());
     ShowTextInPane(*FWindow->Pane(pane), content);
     // The commands take the whole text, never the selection.
@@ -310,7 +358,7 @@ void TestClipboard::copyWholePane()
     QCOMPARE(SystemText(), copied);
     QVERIFY(System()->mimeData()->hasText());
     QCOMPARE(FWindow->OwnClipboardText(), QString());
-    QCOMPARE(PaneText(*FWindow->Pane(pane)), copied);
+    QCOMPARE(PaneText(*FWindow->Pane(pane)), kept);
 }
 
 void TestClipboard::cutEmptiesOnlyItsPane_data()
@@ -324,11 +372,12 @@ void TestClipboard::cutEmptiesOnlyItsPane()
 {
     QFETCH(int, pane);
     QVERIFY(ShowWindow());
-    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("source"));
+    ShowTextInPane(*FWindow->Controls().E1, QStringLiteral("source\r\ntwo"));
     ShowTextInPane(*FWindow->Controls().E2, QStringLiteral("result"));
     ClickCommand(QStringLiteral("Cut1"), pane);
-    QCOMPARE(SystemText(), pane == SourcePane ? QStringLiteral("source") : QStringLiteral("result"));
-    QCOMPARE(PaneText(*FWindow->Controls().E1), pane == SourcePane ? QString() : QStringLiteral("source"));
+    QCOMPARE(SystemText(), pane == SourcePane ? QStringLiteral("source\ntwo") : QStringLiteral("result"));
+    QCOMPARE(PaneText(*FWindow->Controls().E1),
+             pane == SourcePane ? QString() : QStringLiteral("source\r\ntwo"));
     QCOMPARE(PaneText(*FWindow->Controls().E2), pane == ResultPane ? QString() : QStringLiteral("result"));
     QCOMPARE(FWindow->OwnClipboardText(), QString());
 }
@@ -654,17 +703,23 @@ void TestClipboard::autoCopyKeepsFinalLineEnd()
 {
     Settings.AutoCopy = true;
     WriteSetting(Settings.IniPath, Settings, TSettingKey::AutoCopy);
-    MakeWindow(R"([[["Hallo\r\n","Hello\r\n"]]])");
+    MakeWindow(R"([[["Hallo\r\n","Hello\r\n"],["Welt\r\n","world\r\n"]]])");
     QVERIFY(ShowWindow());
-    Translate(QStringLiteral("Hello"));
-    QCOMPARE(SystemText(), QStringLiteral("Hallo\r\n"));
-    QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("Hallo\r\n"));
-    // Copy takes the pane's trimmed text, which is no longer the program's own.
-    FWindow->Controls().btnCopy2->click();
-    QCOMPARE(SystemText(), QStringLiteral("Hallo"));
+    Translate(QStringLiteral("Hello\r\nworld"));
+    QCOMPARE(SystemText(), QStringLiteral("Hallo\nWelt\n"));
+    QCOMPARE(FWindow->OwnClipboardText(), QStringLiteral("Hallo\nWelt\n"));
+    // Its own translation, read back in Linux's line ends, is still known.
     Settings.AutoPaste = true;
     FWindow->FormActivate();
-    QTRY_COMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Hallo"));
+    DeliverPostedEvents();
+    QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Hello\r\nworld"));
+    Settings.AutoPaste = false;
+    // Copy takes the pane's trimmed text, which is no longer the program's own.
+    FWindow->Controls().btnCopy2->click();
+    QCOMPARE(SystemText(), QStringLiteral("Hallo\nWelt"));
+    Settings.AutoPaste = true;
+    FWindow->FormActivate();
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Hallo\r\nWelt"));
 }
 
 void TestClipboard::autoCopyOfErrorAnswerLeavesEmptyText()
