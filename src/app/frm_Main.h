@@ -17,7 +17,10 @@ class TBusyAnimation;
 class TClipboardExchange;
 class TJobEvent;
 class TOutcome;
+class TResultHold;
+class TSwapUndo;
 class TTranslationRun;
+class TWindowCancel;
 class TWindowKeys;
 class TWindowLanguage;
 class TWindowTray;
@@ -173,6 +176,8 @@ private:
     void Paste1Click();
     void btnTransClick();
     void btnSwapClick();
+    // Ends the running job; the result pane shows again what it had.
+    void btnCancelClick();
     void btnOpenClick();
     void btnSaveClick(QObject* sender);
     void btnCopyClick(QObject* sender);
@@ -196,6 +201,10 @@ private:
     // Declared after the client, so that a running job ends before the
     // client goes away.
     std::unique_ptr<TTranslationRun> FRun;
+    // The result pane's own document while a job runs.
+    std::unique_ptr<TResultHold> FResultHold;
+    std::unique_ptr<TWindowCancel> FCancel;
+    std::unique_ptr<TSwapUndo> FSwapUndo;
     // Why the configured proxy is not in use (a port that is no port).
     QString FProxyProblem;
     QString FSourceText;
