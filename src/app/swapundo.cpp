@@ -56,8 +56,14 @@ void TSwapUndo::Swap(const std::function<void()>& swap)
     FAfter = Pair();
     FHeld = true;
     FUndone = false;
-    for (QTextDocument* document : {source, result})
-        FWatch.append(connect(document, &QTextDocument::undoCommandAdded, this, &TSwapUndo::Forget));
+    // Any change after the swap but the step's own undo and redo; typing
+    // right after the placed text may even join the swap's step in the pane.
+    for (QTextDocument* document : {source, result}) {
+        FWatch.append(connect(document, &QTextDocument::contentsChanged, this, [this] {
+            if (!FApplying)
+                Forget();
+        }));
+    }
 }
 
 TSwapUndo::TPair TSwapUndo::Pair() const
@@ -98,6 +104,8 @@ bool TSwapUndo::eventFilter(QObject* watched, QEvent* event)
 
 void TSwapUndo::Apply(bool redo)
 {
+    FApplying = true;
+    const auto applied = qScopeGuard([this] { FApplying = false; });
     for (const auto& [pane, side] : {std::pair{FUi.E1, &FSource}, std::pair{FUi.E2, &FResult}}) {
         if (!side->Changed)
             continue;

@@ -55,6 +55,8 @@ private:
     bool FUndone = false;
     // Selectors changed by this class, not by hand.
     bool FSelecting = false;
+    // The panes change by the step's own undo or redo.
+    bool FApplying = false;
     TSide FSource;
     TSide FResult;
     TPair FBefore;
