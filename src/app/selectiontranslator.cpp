@@ -1,6 +1,7 @@
 #include "app/selectiontranslator.h"
 
 #include "app/messagebox.h"
+#include "app/shortcutrefusal.h"
 #include "app/translationtarget.h"
 #include "panes/panefiles.h"
 #include "panes/panes.h"
@@ -153,6 +154,8 @@ void TSelectionTranslator::ApplyShortcut()
 
 void TSelectionTranslator::SetState(TShortcutState state)
 {
+    if (state != TShortcutState::Unavailable)
+        LastShortcutRefusal() = {};
     if (FState == state)
         return;
     FState = state;
@@ -162,6 +165,7 @@ void TSelectionTranslator::SetState(TShortcutState state)
 void TSelectionTranslator::Unavailable(const QString& why)
 {
     SetState(TShortcutState::Unavailable);
+    LastShortcutRefusal() = {FShortcutText, why};
     ReportOnce(QStringLiteral("The shortcut %1 cannot be used: %2").arg(FShortcutText, why) + OtherWayIn());
 }
 
