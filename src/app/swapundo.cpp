@@ -37,10 +37,10 @@ void TSwapUndo::Swap(const std::function<void()>& swap)
     bool resultChanged = false;
     const TPair before = Pair();
     {
-        const QMetaObject::Connection sourceWatch =
-            connect(source, &QTextDocument::contentsChanged, this, [&sourceChanged] { sourceChanged = true; });
-        const QMetaObject::Connection resultWatch =
-            connect(result, &QTextDocument::contentsChanged, this, [&resultChanged] { resultChanged = true; });
+        const QMetaObject::Connection sourceWatch = connect(source, &QTextDocument::contentsChanged, this,
+                                                            [&sourceChanged] { sourceChanged = true; });
+        const QMetaObject::Connection resultWatch = connect(result, &QTextDocument::contentsChanged, this,
+                                                            [&resultChanged] { resultChanged = true; });
         // The languages' exchange is the swap's own change.
         FSelecting = true;
         const auto end = qScopeGuard([&] {

@@ -202,6 +202,7 @@ void TWindowLanguage::Swap()
 
 QString TWindowLanguage::LanguageName(const QString& code) const
 {
-    const int index = FUi.cmbFromLang->findData(code, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index =
+        FUi.cmbFromLang->findData(code, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     return index < 0 ? code : FUi.cmbFromLang->itemText(index);
 }

@@ -911,8 +911,8 @@ void TestTranslate::detectedLanguage_data()
 
     const QByteArray withSource = R"([[["Hallo","Hello",null,null,1]],null,"en",null,null,null,1])";
     QTest::newRow("detected") << "auto" << withSource << "Detected: English";
-    QTest::newRow("a code the selectors lack") << "auto" << QByteArray(R"([[["Hallo","Hello"]],null,"xx"])")
-                                               << "Detected: xx";
+    QTest::newRow("a code the selectors lack")
+        << "auto" << QByteArray(R"([[["Hallo","Hello"]],null,"xx"])") << "Detected: xx";
     QTest::newRow("source chosen") << "en" << withSource << "";
     QTest::newRow("answer without it") << "auto" << QByteArray(R"([[["Hallo","Hello"]]])") << "";
 }
