@@ -28,6 +28,8 @@ void TResultHold::Show(const QString& message)
         FStandIn->setDocumentLayout(new QPlainTextDocumentLayout(FStandIn.get()));
         FStandIn->setDefaultFont(own->defaultFont());
         FStandIn->setDefaultTextOption(own->defaultTextOption());
+        // The waiting text is no step the user could undo.
+        FStandIn->setUndoRedoEnabled(false);
         FPane.setDocument(FStandIn.get());
     }
     ShowResultMessage(FPane, message);

@@ -97,7 +97,11 @@ TSelectionTranslator::TSelectionTranslator(ITranslationTarget& target, QObject* 
     });
 }
 
-TSelectionTranslator::~TSelectionTranslator() = default;
+TSelectionTranslator::~TSelectionTranslator()
+{
+    // The shortcut goes with this object.
+    LastShortcutRefusal() = {};
+}
 
 void TSelectionTranslator::Start()
 {

@@ -714,6 +714,10 @@ void TestTranslate::cancelGivesThePaneBack()
     QVERIFY(ui.btnCancel->geometry().right() < ui.btnTrans->x());
     // The keyboard is on Cancel, where it was on Translate.
     QCOMPARE(QApplication::focusWidget(), ui.btnCancel);
+    // The waiting text is no step of the pane's history.
+    QTest::keyClick(ui.E2, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(PaneText(*ui.E2), PleaseWait);
+    ui.btnCancel->setFocus();
 
     if (escape) {
         ui.E1->setFocus();
