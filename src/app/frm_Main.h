@@ -98,13 +98,15 @@ public:
     // the window comes forward, the text goes into the source pane (one undo
     // step) and is translated. While a job runs, the text waits for it to
     // end; the newest waiting text wins and the running job's outcome, which
-    // belongs to another text, is not shown. An empty text only shows the
-    // window.
+    // belongs to another text, is not shown. Cancelling the job leaves the
+    // waiting text in the source pane, untranslated. An empty text only shows
+    // the window.
     void TranslateText(const QString& text) override;
     void ShowStatus(const QString& message) override;
     bool IsActive() const override;
 
-    // Whether a job is under way.
+    // Whether the window waits for a job's outcome (a cancelled job may
+    // still be ending).
     bool Translating() const;
     // The source text of the job being started, and afterwards of the last one.
     const QString& SourceText() const { return FSourceText; }
