@@ -5,8 +5,8 @@
 #include "panes/paneedit.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <algorithm>
 #include <utility>
 
@@ -19,17 +19,16 @@ constexpr int MinWidth = 90;
 } // namespace
 
 TWindowCancel::TWindowCancel(QWidget& wnd, TMainControls& ui, std::function<void()> cancel)
-    : QObject(&wnd), FUi(ui)
+    : FWnd(wnd), FUi(ui), FCancel(std::move(cancel))
 {
     FUi.btnCancel = new QPushButton(WindowTexts::Cancel, FUi.btnTrans->parentWidget());
     FUi.btnCancel->setObjectName(QStringLiteral("btnCancel"));
     FUi.btnCancel->setToolTip(WindowTexts::CancelHint);
     FUi.btnCancel->hide();
-    FEscape = new QShortcut(QKeySequence(Qt::Key_Escape), &wnd);
-    FEscape->setEnabled(false);
-    connect(FUi.btnCancel, &QPushButton::clicked, this, cancel);
-    connect(FEscape, &QShortcut::activated, this, std::move(cancel));
+    connect(FUi.btnCancel, &QPushButton::clicked, this, FCancel);
     FUi.btnTrans->installEventFilter(this);
+    // Escape that no control took for itself reaches the window.
+    wnd.installEventFilter(this);
     // Tab from the result pane reaches it before Translate.
     QWidget::setTabOrder(FUi.E2, FUi.btnCancel);
 }
@@ -37,16 +36,16 @@ TWindowCancel::TWindowCancel(QWidget& wnd, TMainControls& ui, std::function<void
 void TWindowCancel::JobStarted()
 {
     const bool hadFocus = FUi.btnTrans->hasFocus();
+    FRunning = true;
     Place();
     FUi.btnCancel->show();
-    FEscape->setEnabled(true);
     if (hadFocus)
         FUi.btnCancel->setFocus();
 }
 
 void TWindowCancel::JobEnded()
 {
-    FEscape->setEnabled(false);
+    FRunning = false;
     const bool hadFocus = FUi.btnCancel->hasFocus();
     FUi.btnCancel->hide();
     if (hadFocus)
@@ -55,8 +54,17 @@ void TWindowCancel::JobEnded()
 
 bool TWindowCancel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+    if (watched == &FWnd) {
+        if (event->type() == QEvent::KeyPress && FRunning) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                FCancel();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         Place();
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -3,14 +3,13 @@
 #include <QObject>
 #include <functional>
 
-class QShortcut;
 class QWidget;
 struct TMainControls;
 
 // The way out of a running translation: a Cancel button beside the disabled
 // Translate button and Escape anywhere in the window, both only while a job
-// runs. Escape keeps its other uses (closing a list or a menu): a control
-// that takes the key first keeps it.
+// runs. Escape keeps its other uses (closing a list or a menu): only a press
+// that no control took for itself reaches the window and cancels.
 class TWindowCancel final : public QObject
 {
 public:
@@ -24,13 +23,15 @@ public:
     void JobEnded();
 
 protected:
-    // Keeps the button beside Translate, which moves and grows with the
-    // window and its text.
+    // Escape on the window; and keeps the button beside Translate, which
+    // moves and grows with the window and its text.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Place();
 
+    QWidget& FWnd;
     TMainControls& FUi;
-    QShortcut* FEscape = nullptr;
+    std::function<void()> FCancel;
+    bool FRunning = false;
 };

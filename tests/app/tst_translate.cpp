@@ -12,6 +12,7 @@
 #include "translate/httpclient.h"
 #include "translate/outcome.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -108,6 +109,7 @@ private slots:
     void swapWaitsForTheRunningJob();
     void cancelGivesThePaneBack_data();
     void cancelGivesThePaneBack();
+    void escapeClosesAnOpenListFirst();
     void lateOutcomeOfACancelledJobIsDropped();
     void cancelDropsTheWaitingText();
     void swapIsOneUndoStep_data();
@@ -756,6 +758,27 @@ void TestTranslate::cancelGivesThePaneBack()
     QCOMPARE(ui.Bar->currentMessage(), QString());
     DeliverPostedEvents();
     QCOMPARE(PaneText(*ui.E2), QStringLiteral("Hallo Welt"));
+}
+
+void TestTranslate::escapeClosesAnOpenListFirst()
+{
+    FServer->AnswerAlways(TReply::Silent());
+    QVERIFY(ShowWindow());
+    TMainControls& ui = FWindow->Controls();
+    SetSource(QStringLiteral("Hello"));
+    ui.btnTrans->click();
+    QTRY_COMPARE(FServer->Requests().size(), 1);
+
+    ui.cmbToLang->showPopup();
+    QTRY_VERIFY(ui.cmbToLang->view()->isVisible());
+    QTest::keyClick(ui.cmbToLang->view(), Qt::Key_Escape);
+
+    QTRY_VERIFY(!ui.cmbToLang->view()->isVisible());
+    QVERIFY(FWindow->Translating());
+    QCOMPARE(PaneText(*ui.E2), PleaseWait);
+
+    QTest::keyClick(ui.cmbToLang, Qt::Key_Escape);
+    QVERIFY(!FWindow->Translating());
 }
 
 void TestTranslate::lateOutcomeOfACancelledJobIsDropped()
