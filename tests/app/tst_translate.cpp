@@ -932,23 +932,33 @@ void TestTranslate::laterChangesKeepTheirOwnUndo()
 
 void TestTranslate::detectedLanguage_data()
 {
+    QTest::addColumn<QString>("interface");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("status");
 
     const QByteArray withSource = R"([[["Hallo","Hello",null,null,1]],null,"en",null,null,null,1])";
-    QTest::newRow("detected") << "auto" << withSource << "Detected: English";
+    // The name as the selectors show it in the interface language.
+    QTest::newRow("in German") << "de"
+                               << "auto" << withSource << "Detected: Englisch";
+    QTest::newRow("detected") << "en"
+                              << "auto" << withSource << "Detected: English";
     QTest::newRow("a code the selectors lack")
+        << "en"
         << "auto" << QByteArray(R"([[["Hallo","Hello"]],null,"xx"])") << "Detected: xx";
-    QTest::newRow("source chosen") << "en" << withSource << "";
-    QTest::newRow("answer without it") << "auto" << QByteArray(R"([[["Hallo","Hello"]]])") << "";
+    QTest::newRow("source chosen") << "en"
+                                   << "en" << withSource << "";
+    QTest::newRow("answer without it") << "en"
+                                       << "auto" << QByteArray(R"([[["Hallo","Hello"]]])") << "";
 }
 
 void TestTranslate::detectedLanguage()
 {
+    QFETCH(QString, interface);
     QFETCH(QString, from);
     QFETCH(QByteArray, answer);
     QFETCH(QString, status);
+    Store(QStringLiteral("DisplayLanguageCode"), interface);
     Store(QStringLiteral("FromLang"), from);
     FServer->AnswerAlways(TReply::Json(answer));
     QVERIFY(ShowWindow());
