@@ -9,8 +9,11 @@
 #include "app/links.h"
 #include "app/messagebox.h"
 #include "app/product.h"
+#include "app/resulthold.h"
+#include "app/swapundo.h"
 #include "app/translationrun.h"
 #include "app/trayicon.h"
+#include "app/windowcancel.h"
 #include "app/windowkeys.h"
 #include "app/windowlanguage.h"
 #include "app/windowsize.h"
@@ -58,6 +61,9 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
     FClipboard = std::make_unique<TClipboardExchange>(MakeSystemClipboard());
     FLanguage = std::make_unique<TWindowLanguage>(*this, FUi);
     FRun = std::make_unique<TTranslationRun>(this, *FHttp);
+    FResultHold = std::make_unique<TResultHold>(*FUi.E2);
+    FCancel = std::make_unique<TWindowCancel>(*this, FUi, Reported([this] { btnCancelClick(); }));
+    FSwapUndo = std::make_unique<TSwapUndo>(FUi);
     FUi.CoolTrayIcon1 = new TTrayIcon(FUi.pmHelp, this);
     FTray = std::make_unique<TWindowTray>(*this, *FUi.CoolTrayIcon1, *FUi.miClose);
     connect(FUi.CoolTrayIcon1, &TTrayIcon::Click, this, &TfrmMain::CoolTrayIcon1Click);
@@ -314,11 +320,27 @@ void TfrmMain::btnTransClick()
 
 void TfrmMain::btnSwapClick()
 {
-    const QString source = PaneText(*FUi.E1);
-    const QString result = PaneText(*FUi.E2);
-    ShowTextInPane(*FUi.E2, source);
-    ShowTextInPane(*FUi.E1, result);
-    FLanguage->Swap();
+    // One step of undo for both panes and both languages.
+    FSwapUndo->Swap([this] {
+        const QString source = PaneText(*FUi.E1);
+        const QString result = PaneText(*FUi.E2);
+        ShowTextInPane(*FUi.E2, source);
+        ShowTextInPane(*FUi.E1, result);
+        FLanguage->Swap();
+    });
+}
+
+void TfrmMain::btnCancelClick()
+{
+    if (!FRun->Cancel())
+        return;
+    // Text from outside that waited for this job stays in the source pane
+    // for Translate; the user asked for no translation now.
+    FWaitingText.reset();
+    FResultHold->Release();
+    EndJobOnWindow();
+    FUi.Bar->showMessage(ProgramText(ProgramTextId::Cancelled));
+    FUi.btnTrans->setFocus();
 }
 
 void TfrmMain::SelectByCode(QComboBox* selector, const QString& code)
@@ -335,6 +357,8 @@ void TfrmMain::ApplyInterfaceLanguage()
 {
     const QString shown = FLanguage->Apply();
     FKeys->LanguageApplied(shown);
+    if (FCancel)
+        FCancel->ApplyTexts();
 }
 
 void TfrmMain::ArrangeLanguageRow()
@@ -366,9 +390,10 @@ void TfrmMain::StartTranslation(const QString& text)
         return;
 
     SetPaneLanguage(*FUi.E2, Settings.ToLang);
-    ShowResultMessage(UiStrings[InterfaceTextId::Pleasewait]);
-    FHttp->PrepareRequestHeaders();
+    // The pane's own text comes back if the job is cancelled.
+    FResultHold->Show(UiStrings[InterfaceTextId::Pleasewait]);
     FBusy->Start(QStringLiteral("fountain"));
+    FCancel->JobStarted();
     FUi.btnTrans->setEnabled(false);
     // A swap now would carry the "please wait" text into the source pane.
     FUi.btnSwap->setEnabled(false);
@@ -420,6 +445,7 @@ void TfrmMain::EndJobOnWindow()
 {
     FUi.btnTrans->setEnabled(true);
     FUi.btnSwap->setEnabled(true);
+    FCancel->JobEnded();
     FBusy->Stop();
 }
 
@@ -428,6 +454,8 @@ TOutcome TfrmMain::TakeResult(TJobEvent& event)
     TOutcome outcome = std::move(event.Outcome);
     if (const QString& status = outcome.StatusText(); !status.isEmpty())
         FUi.Bar->showMessage(status);
+    else if (const TTranslation* done = outcome.Translation(); done && !done->DetectedLang.isEmpty())
+        FUi.Bar->showMessage(ProgramText(ProgramTextId::Detected).arg(FLanguage->LanguageName(done->DetectedLang)));
     return outcome;
 }
 
@@ -565,6 +593,12 @@ void TfrmMain::miCloseClick()
 
 bool TfrmMain::event(QEvent* event)
 {
+    if (event->type() == WM_TRANSLATE_DONE || event->type() == WM_TRANSLATE_FAILED) {
+        // A cancelled job's outcome comes too late to be shown.
+        if (!FRun->Take(*static_cast<TJobEvent*>(event)))
+            return true;
+        FResultHold->Release();
+    }
     // Reported here: an error must not unwind through Qt's event delivery.
     if ((event->type() == WM_TRANSLATE_DONE || event->type() == WM_TRANSLATE_FAILED) && FWaitingText) {
         // The source pane holds newer text than this outcome belongs to.

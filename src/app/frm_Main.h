@@ -17,7 +17,10 @@ class TBusyAnimation;
 class TClipboardExchange;
 class TJobEvent;
 class TOutcome;
+class TResultHold;
+class TSwapUndo;
 class TTranslationRun;
+class TWindowCancel;
 class TWindowKeys;
 class TWindowLanguage;
 class TWindowTray;
@@ -95,13 +98,15 @@ public:
     // the window comes forward, the text goes into the source pane (one undo
     // step) and is translated. While a job runs, the text waits for it to
     // end; the newest waiting text wins and the running job's outcome, which
-    // belongs to another text, is not shown. An empty text only shows the
-    // window.
+    // belongs to another text, is not shown. Cancelling the job leaves the
+    // waiting text in the source pane, untranslated. An empty text only shows
+    // the window.
     void TranslateText(const QString& text) override;
     void ShowStatus(const QString& message) override;
     bool IsActive() const override;
 
-    // Whether a job is under way.
+    // Whether the window waits for a job's outcome (a cancelled job may
+    // still be ending).
     bool Translating() const;
     // The source text of the job being started, and afterwards of the last one.
     const QString& SourceText() const { return FSourceText; }
@@ -173,6 +178,8 @@ private:
     void Paste1Click();
     void btnTransClick();
     void btnSwapClick();
+    // Ends the running job; the result pane shows again what it had.
+    void btnCancelClick();
     void btnOpenClick();
     void btnSaveClick(QObject* sender);
     void btnCopyClick(QObject* sender);
@@ -196,6 +203,10 @@ private:
     // Declared after the client, so that a running job ends before the
     // client goes away.
     std::unique_ptr<TTranslationRun> FRun;
+    // The result pane's own document while a job runs.
+    std::unique_ptr<TResultHold> FResultHold;
+    std::unique_ptr<TWindowCancel> FCancel;
+    std::unique_ptr<TSwapUndo> FSwapUndo;
     // Why the configured proxy is not in use (a port that is no port).
     QString FProxyProblem;
     QString FSourceText;

@@ -5,6 +5,7 @@
 #include "app/fittext.h"
 #include "app/frm_Main.h"
 #include "app/messagebox.h"
+#include "app/statusbar.h"
 #include "lang/languageselector.h"
 #include "panes/paneedit.h"
 #include "panes/panes.h"
@@ -193,7 +194,7 @@ void TfrmMain::BuildControls()
         ->AddPlaced(FUi.btnTrans, {574, 10, 130, 25}, TAlignLayout::akTop | TAlignLayout::akRight);
     KeepDesignGeometry(FUi.btnTrans);
 
-    FUi.Bar = Named(new QStatusBar(this), "Bar");
+    FUi.Bar = Named(new TStatusBar(this), "Bar");
     FUi.BarPanel0 = Named(new QLabel(FUi.Bar), "BarPanel0");
     FUi.Bar->addWidget(FUi.BarPanel0, 1);
 

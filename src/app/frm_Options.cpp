@@ -3,6 +3,7 @@
 #include "app/fittext.h"
 #include "app/messagebox.h"
 #include "app/shortcutedit.h"
+#include "app/shortcutrefusal.h"
 #include "lang/programtexts.h"
 #include "lang/uistrings.h"
 #include "platform/autostart.h"
@@ -124,6 +125,15 @@ void TfrmOptions::BuildControls()
     labShortcutRefused->setWordWrap(true);
     labShortcutRefused->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(shortcut, &TShortcutEdit::Refused, labShortcutRefused, &QLabel::setText);
+    // The stored key could not be had; the first key pressed here replaces
+    // this with its own word.
+    if (const TShortcutRefusal& refusal = LastShortcutRefusal();
+        !refusal.Reason.isEmpty() && refusal.Setting == Settings.TranslateShortcut) {
+        QString reason = refusal.Reason;
+        while (reason.endsWith(u'.'))
+            reason.chop(1);
+        labShortcutRefused->setText(ProgramText(ProgramTextId::ShortcutTaken).arg(ProgramTextForEnglish(reason)));
+    }
     labShortcut = Placed(new QLabel(ProgramText(ProgramTextId::ShortcutLabel), tsShortcut), "labShortcut",
                          QRect(10, 12, 407, 16));
     labShortcut->setBuddy(edtShortcut);

@@ -58,6 +58,8 @@ struct TMainControls
 
     QWidget* pnlBottom = nullptr;
     QPushButton* btnTrans = nullptr;
+    // Beside Translate while a job runs (TWindowCancel).
+    QPushButton* btnCancel = nullptr;
     QStatusBar* Bar = nullptr;
     QLabel* BarPanel0 = nullptr;
 

@@ -1,6 +1,7 @@
 #include "app/selectiontranslator.h"
 
 #include "app/messagebox.h"
+#include "app/shortcutrefusal.h"
 #include "app/translationtarget.h"
 #include "lang/programtexts.h"
 #include "panes/panefiles.h"
@@ -88,7 +89,11 @@ TSelectionTranslator::TSelectionTranslator(ITranslationTarget& target, QObject* 
     });
 }
 
-TSelectionTranslator::~TSelectionTranslator() = default;
+TSelectionTranslator::~TSelectionTranslator()
+{
+    // The shortcut goes with this object.
+    LastShortcutRefusal() = {};
+}
 
 void TSelectionTranslator::Start()
 {
@@ -142,6 +147,8 @@ void TSelectionTranslator::ApplyShortcut()
 
 void TSelectionTranslator::SetState(TShortcutState state)
 {
+    if (state != TShortcutState::Unavailable)
+        LastShortcutRefusal() = {};
     if (FState == state)
         return;
     FState = state;
@@ -151,6 +158,7 @@ void TSelectionTranslator::SetState(TShortcutState state)
 void TSelectionTranslator::Unavailable(const QString& why)
 {
     SetState(TShortcutState::Unavailable);
+    LastShortcutRefusal() = {FShortcutText, why};
     // The reasons come from the desktop's side in English; the D-Bus call is
     // the other way in, through the desktop's own shortcut settings.
     ReportOnce(ProgramText(ProgramTextId::ShortcutUnusable)

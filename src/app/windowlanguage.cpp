@@ -205,3 +205,10 @@ void TWindowLanguage::Swap()
     if (!from.isEmpty() && from != QLatin1String("auto"))
         SelectByCode(FUi.cmbToLang, from);
 }
+
+QString TWindowLanguage::LanguageName(const QString& code) const
+{
+    const int index =
+        FUi.cmbFromLang->findData(code, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return index < 0 ? code : FUi.cmbFromLang->itemText(index);
+}

@@ -32,6 +32,9 @@ public:
     void RememberPair();
     // Exchanges the two selected languages.
     void Swap();
+    // The language's name as the source selector shows it, in the interface
+    // language; the code itself when the selector has no such language.
+    QString LanguageName(const QString& code) const;
 
     static void SelectByCode(QComboBox* selector, const QString& code);
     // Empty when the selector has no selected item.

@@ -116,7 +116,12 @@
     X(HttpTooLarge, "The answer is larger than %1 bytes.") \
     X(TrayNoticeTitle, "Parlino is still running") \
     X(TrayNoticeText, "Parlino keeps running in the tray. To quit, choose “%1” in the tray icon's menu or press %2.") \
-    X(AllFilesFilter, "All files (*)")
+    X(AllFilesFilter, "All files (*)") \
+    X(CancelButton, "Cancel") \
+    X(HintCancel, "Cancel the translation") \
+    X(Cancelled, "Cancelled") \
+    X(Detected, "Detected: %1") \
+    X(ShortcutTaken, "Parlino cannot use this shortcut: %1.")
 // clang-format on
 
 enum class ProgramTextId

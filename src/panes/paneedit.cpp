@@ -8,15 +8,6 @@
 #include <QTextBlock>
 #include <QToolTip>
 
-namespace {
-
-enum class THistoryKey
-{
-    None,
-    Undo,
-    Redo
-};
-
 THistoryKey HistoryKey(const QKeyEvent& event)
 {
     if (event.matches(QKeySequence::Undo))
@@ -27,6 +18,8 @@ THistoryKey HistoryKey(const QKeyEvent& event)
         return THistoryKey::Redo;
     return THistoryKey::None;
 }
+
+namespace {
 
 // The paragraphs `text` makes when pasted: CR LF, a lone CR or LF and U+2029
 // each start one.

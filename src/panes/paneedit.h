@@ -9,6 +9,17 @@
 // (some 300,000 lines at 14 points). Ctrl+Z undoes and Ctrl+Y or
 // Ctrl+Shift+Z redoes the pane's last change, also in the read-only result
 // pane, where every change is the program's.
+class QKeyEvent;
+
+// The keys of a pane's history: the desktop's undo and redo keys, and Ctrl+Y.
+enum class THistoryKey
+{
+    None,
+    Undo,
+    Redo
+};
+THistoryKey HistoryKey(const QKeyEvent& event);
+
 class TPaneEdit final : public QPlainTextEdit
 {
     Q_OBJECT

@@ -96,13 +96,14 @@ TOutcome DecideOutcome(TFetchOutcome fetched, const TFailureContext& context)
         const THttpError& error = *fetched.ServiceFailure;
         if (fetched.Offline)
             return TTranslation{std::move(*fetched.Offline), TEngineId::Apertium,
-                                OfflineNotice(error, context)};
+                                OfflineNotice(error, context), QString()};
         return Failed(FailureKindOf(error),
                       FailureCause(&error, context, fetched.OfflineFailure, fetched.OfflineMissing),
                       error.Text());
     }
-    if (std::optional<QString> translation = ParseTranslation(fetched.Answer))
-        return TTranslation{std::move(*translation), TEngineId::Service, QString()};
+    if (std::optional<TParsedAnswer> parsed = ParseAnswer(fetched.Answer))
+        return TTranslation{std::move(parsed->Translation), TEngineId::Service, QString(),
+                            context.SourceLang == QLatin1String("auto") ? parsed->SourceLang : QString()};
     return Failed(TFailureKind::Unreadable, FailureCause(nullptr, context, QString(), false),
                   QString::fromUtf8(fetched.Answer.first(qMin(fetched.Answer.size(), MaxAnswerDetail))));
 }

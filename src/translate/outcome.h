@@ -31,6 +31,10 @@ struct TTranslation
     // For the status bar: how the translation came about when that needs
     // saying (the offline notice); empty otherwise.
     QString Notice;
+    // For a request that asked the service to detect the source language:
+    // the language's code as the service answered it ("en"); empty otherwise
+    // and when the answer does not say.
+    QString DetectedLang;
 };
 
 // Why there is no translation.

@@ -1,5 +1,6 @@
 #include "translate/parse.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -85,9 +86,34 @@ void AppendTextForm(const json& value, QString& out)
     }
 }
 
+// A language code as the service writes one: two or three letters, perhaps
+// a region or script after a hyphen ("en", "haw", "zh-CN", "zh-TW").
+bool IsLanguageCode(const std::string& code)
+{
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const std::size_t hyphen = code.find('-');
+    const std::size_t base = hyphen == std::string::npos ? code.size() : hyphen;
+    if (base < 2 || base > 3 || !std::all_of(code.begin(), code.begin() + base, isLetter))
+        return false;
+    if (hyphen == std::string::npos)
+        return true;
+    const std::size_t rest = code.size() - hyphen - 1;
+    return rest >= 2 && rest <= 4 && std::all_of(code.begin() + hyphen + 1, code.end(), [&](char c) {
+               return isLetter(c) || (c >= '0' && c <= '9');
+           });
+}
+
 } // namespace
 
 std::optional<QString> ParseTranslation(QByteArrayView answer)
+{
+    std::optional<TParsedAnswer> parsed = ParseAnswer(answer);
+    if (!parsed)
+        return std::nullopt;
+    return std::move(parsed->Translation);
+}
+
+std::optional<TParsedAnswer> ParseAnswer(QByteArrayView answer)
 {
     // nlohmann refuses malformed UTF-8 in strings, and any stray byte outside
     // a string is a syntax error, so the bytes need no decoding first.
@@ -104,14 +130,19 @@ std::optional<QString> ParseTranslation(QByteArrayView answer)
     if (!segments)
         return std::nullopt;
 
-    QString translation;
+    TParsedAnswer parsed;
     for (const json& item : *segments) {
         std::optional<json> segmentHolder;
         const json* segment = AsArray(item, segmentHolder);
         if (!segment)
             return std::nullopt;
         if (!segment->empty())
-            AppendTextForm(segment->front(), translation);
+            AppendTextForm(segment->front(), parsed.Translation);
     }
-    return translation;
+    if (read->size() > 2 && (*read)[2].is_string()) {
+        const auto& code = (*read)[2].get_ref<const std::string&>();
+        if (IsLanguageCode(code))
+            parsed.SourceLang = QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
+    }
+    return parsed;
 }

@@ -8,7 +8,14 @@
 
 #include <QCoreApplication>
 #include <QUrl>
+#include <atomic>
 #include <exception>
+
+namespace {
+
+std::atomic<quint64> LastJobNumber{0};
+
+} // namespace
 
 TOutcome RunTranslationJob(IHttpClient& http, ITranslateEngine* offline, const TJobRequest& request)
 {
@@ -32,7 +39,7 @@ TOutcome RunTranslationJob(IHttpClient& http, ITranslateEngine* offline, const T
 TTranslationWorker::TTranslationWorker(QObject* receiver, QEvent::Type done, QEvent::Type failed,
                                        IHttpClient* http, TJobRequest request, ITranslateEngine* offline)
     : FWnd(receiver), FDone(done), FFailed(failed), FHttp(http), FRequest(std::move(request)),
-      FOffline(offline)
+      FOffline(offline), FJobNumber(++LastJobNumber)
 {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
@@ -48,5 +55,5 @@ void TTranslationWorker::DoTranslate()
     const QEvent::Type type = outcome.ExchangeFailed() ? FFailed : FDone;
     // The receiver waits for this thread before it is destroyed, so it is
     // still there; postEvent itself cannot fail.
-    QCoreApplication::postEvent(FWnd, new TJobEvent(type, std::move(outcome)));
+    QCoreApplication::postEvent(FWnd, new TJobEvent(type, std::move(outcome), FJobNumber));
 }

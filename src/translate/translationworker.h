@@ -32,9 +32,14 @@ TOutcome RunTranslationJob(IHttpClient& http, ITranslateEngine* offline, const T
 class TJobEvent final : public QEvent
 {
 public:
-    TJobEvent(Type type, TOutcome outcome) : QEvent(type), Outcome(std::move(outcome)) {}
+    TJobEvent(Type type, TOutcome outcome, quint64 job = 0)
+        : QEvent(type), Outcome(std::move(outcome)), Job(job)
+    {}
 
     TOutcome Outcome;
+    // The worker's JobNumber(): a receiver that has given a job up tells its
+    // late outcome from the one it waits for.
+    quint64 Job;
 };
 
 // The worker of one translation: it runs the job with the caller's client and
@@ -53,6 +58,9 @@ public:
     TTranslationWorker(QObject* receiver, QEvent::Type done, QEvent::Type failed, IHttpClient* http,
                        TJobRequest request, ITranslateEngine* offline = nullptr);
 
+    // Unique among the workers of the process; never 0.
+    quint64 JobNumber() const { return FJobNumber; }
+
 protected:
     void run() override;
 
@@ -65,4 +73,5 @@ private:
     IHttpClient* FHttp;
     TJobRequest FRequest;
     ITranslateEngine* FOffline;
+    const quint64 FJobNumber;
 };

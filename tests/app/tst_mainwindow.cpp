@@ -2,6 +2,7 @@
 #include "app/clicklabel.h"
 #include "app/frm_Main.h"
 #include "app/messagebox.h"
+#include "app/statusbar.h"
 #include "boxanswer.h"
 #include "fakehttpclient.h"
 #include "inikeys.h"
@@ -11,6 +12,7 @@
 #include "settings/settings.h"
 #include "testfiles.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -52,6 +54,7 @@ private slots:
     void failedSettingsWriteStillAppliesProxy();
     void refusedSettingsFileLeavesAWorkingWindow();
     void closeWithoutTrayEnds();
+    void statusBarShowsTheWholeMessage();
     void closeWhileShuttingDown();
     void messageBoxKinds_data();
     void messageBoxKinds();
@@ -513,6 +516,40 @@ void TestMainWindow::refusedSettingsFileLeavesAWorkingWindow()
     QVERIFY(FWindow->HTTP().Proxy().Server.isEmpty());
     QVERIFY(QFileInfo(Settings.IniPath).isDir());
     QVERIFY(QDir().rmdir(Settings.IniPath));
+}
+
+void TestMainWindow::statusBarShowsTheWholeMessage()
+{
+    QVERIFY(ShowWindow());
+    auto* bar = qobject_cast<TStatusBar*>(FWindow->Controls().Bar);
+    QVERIFY(bar);
+    const QString message =
+        QStringLiteral("The shortcut Ctrl+Alt+E cannot be used: another program holds it; bind a key to the "
+                       "D-Bus call io.github.norvanesys.Parlino.TranslateSelection in the desktop's shortcut "
+                       "settings instead.");
+    FWindow->ShowStatus(message);
+    // Shortened where it is drawn, whole in the tooltip and for
+    // accessibility tools.
+    const QString shown = bar->ShownMessage();
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < message.size(), qPrintable(shown));
+    QVERIFY(bar->fontMetrics().horizontalAdvance(shown) < bar->width());
+    QCOMPARE(bar->currentMessage(), message);
+    QCOMPARE(bar->toolTip(), message);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), message);
+
+    // Wide enough, it is drawn whole and needs no tooltip.
+    FWindow->SetOuterSize(3000, FWindow->OuterSize().height());
+    QTRY_VERIFY(bar->width() > bar->fontMetrics().horizontalAdvance(message) + 40);
+    QCOMPARE(bar->ShownMessage(), message);
+    QCOMPARE(bar->toolTip(), QString());
+
+    FWindow->ShowStatus(QStringLiteral("Cancelled"));
+    QCOMPARE(bar->ShownMessage(), QStringLiteral("Cancelled"));
+    QCOMPARE(bar->toolTip(), QString());
+    bar->clearMessage();
+    QCOMPARE(bar->toolTip(), QString());
 }
 
 void TestMainWindow::closeWithoutTrayEnds()

@@ -40,6 +40,7 @@ private slots:
     void outcomes();
     void offlineNoticeGoesWithTheNextResult();
     void quittingDuringAnOfflineJob();
+    void cancellingAnOfflineJob();
     void realPairAgainstUnreachableService();
 
 private:
@@ -180,6 +181,27 @@ void TestOfflineWindow::quittingDuringAnOfflineJob()
     QTRY_VERIFY(!Running(apertium.Child()));
     // Nor does anything the job left queued reach the destroyed window.
     DeliverPostedEvents();
+}
+
+void TestOfflineWindow::cancellingAnOfflineJob()
+{
+    TFakeApertium apertium(Hangs);
+    Open(u"en"_s, u"es"_s, Unreachable);
+    ShowTextInPane(*FWindow->Controls().E2, u"earlier"_s);
+    ShowTextInPane(*FWindow->Controls().E1, u"Hello"_s);
+    FWindow->Controls().btnTrans->click();
+    QTRY_VERIFY(apertium.Child() > 0);
+
+    FWindow->Controls().btnCancel->click();
+    QVERIFY(!FWindow->Translating());
+    QCOMPARE(PaneText(*FWindow->Controls().E2), u"earlier"_s);
+    QCOMPARE(FWindow->Controls().Bar->currentMessage(), u"Cancelled"_s);
+    // Apertium's whole pipeline ends with the job, and the window stays as
+    // the cancel left it.
+    QTRY_VERIFY(!Running(apertium.Child()));
+    DeliverPostedEvents();
+    QCOMPARE(PaneText(*FWindow->Controls().E2), u"earlier"_s);
+    QCOMPARE(FWindow->Controls().Bar->currentMessage(), u"Cancelled"_s);
 }
 
 void TestOfflineWindow::realPairAgainstUnreachableService()

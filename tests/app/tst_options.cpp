@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/frm_Main.h"
 #include "app/frm_Options.h"
+#include "app/shortcutrefusal.h"
 #include "boxanswer.h"
 #include "fakehttpclient.h"
 #include "inikeys.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSlider>
 #include <QStyle>
@@ -160,6 +162,8 @@ private slots:
     void shortcutIsSavedWhenChanged();
     void shortcutFieldLeavesDialogKeys_data();
     void shortcutFieldLeavesDialogKeys();
+    void shortcutPageSaysTheKeyIsTaken_data();
+    void shortcutPageSaysTheKeyIsTaken();
     void everyCloseSaves_data();
     void everyCloseSaves();
     void refusedClose_data();
@@ -736,6 +740,46 @@ void TestOptions::shortcutFieldLeavesDialogKeys()
     QVERIFY(!FDialog->isVisible());
     QCOMPARE(ReadStringKey(Settings.IniPath, QStringLiteral("General"), QStringLiteral("TranslateShortcut")),
              stored);
+}
+
+void TestOptions::shortcutPageSaysTheKeyIsTaken_data()
+{
+    QTest::addColumn<QString>("refusedSetting");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("held by another program") << "Meta+T"
+                                             << "another program holds it"
+                                             << "Parlino cannot use this shortcut: another program holds it.";
+    QTest::newRow("a reason with its own full stop")
+        << "Meta+T"
+        << "the desktop refused it."
+        << "Parlino cannot use this shortcut: the desktop refused it.";
+    // The key in the field is not the one that was refused.
+    QTest::newRow("another key refused") << "Ctrl+Alt+E"
+                                         << "another program holds it"
+                                         << "";
+    QTest::newRow("nothing refused") << ""
+                                     << ""
+                                     << "";
+}
+
+void TestOptions::shortcutPageSaysTheKeyIsTaken()
+{
+    QFETCH(QString, refusedSetting);
+    QFETCH(QString, reason);
+    QFETCH(QString, shown);
+    LastShortcutRefusal() = {refusedSetting, reason};
+    const auto reset = qScopeGuard([] { LastShortcutRefusal() = {}; });
+
+    QVERIFY(Open("[General]\nTranslateShortcut=Meta+T\n"));
+    FDialog->PageControl1->setCurrentWidget(FDialog->tsShortcut);
+    QCOMPARE(FDialog->labShortcutRefused->text(), shown);
+    QVERIFY(FDialog->labShortcutRefused->isVisible());
+    // A new key says its own word instead.
+    FDialog->edtShortcut->setFocus();
+    QTest::keyClick(FDialog->edtShortcut, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(FDialog->labShortcutRefused->text(), QString());
 }
 
 void TestOptions::defaultThenOk()

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/frm_Main.h"
+#include "app/frm_Options.h"
 #include "app/selectiontranslator.h"
 #include "app/startup.h"
 #include "boxanswer.h"
@@ -18,6 +19,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDialog>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -415,6 +417,14 @@ void TestShortcut::takenKeyIsReportedOnce()
     QVERIFY2(message.contains(QStringLiteral("Ctrl+Alt+E")) &&
                  message.contains(QStringLiteral("another program holds it")) && message.contains(DBusCall),
              qPrintable(message));
+    // Longer than the bar: whole in its tooltip; and the Shortcut page says
+    // the key is taken.
+    QCOMPARE(FWindow->Controls().Bar->toolTip(), message);
+    {
+        TfrmOptions options(FWindow);
+        QCOMPARE(options.labShortcutRefused->text(),
+                 QStringLiteral("Parlino cannot use this shortcut: another program holds it."));
+    }
     // Shown again: the same state is not reported again.
     FWindow->Controls().Bar->showMessage(QStringLiteral("other news"));
     FWindow->hide();

@@ -10,8 +10,10 @@
 #include "platform/filestamp.h"
 #include "settings/settings.h"
 #include "testserver.h"
+#include "translate/httpclient.h"
 #include "translate/outcome.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -26,10 +28,34 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+#include <atomic>
 
 namespace {
 
 const QString General = QStringLiteral("General");
+const QString PleaseWait = QStringLiteral("Translation, please wait ...");
+
+// A client whose every request waits for the test and whose abort comes
+// too late: the job ends with an answer after it was cancelled. Each answer
+// names its request's number.
+class TLateHttpClient final : public IHttpClient
+{
+public:
+    void PrepareRequestHeaders() override {}
+    QByteArray Get(const QByteArray&) override
+    {
+        const int number = ++FCalls;
+        FGate.acquire();
+        return QByteArray("[[[\"Answer ") + QByteArray::number(number) + "\",\"Hello\"]]]";
+    }
+    QByteArray Post(const QByteArray& url, const QByteArray&) override { return Get(url); }
+    void SetProxy(const TProxySettings&) override {}
+    TProxySettings Proxy() const override { return {}; }
+    void Abort() override {}
+
+    QSemaphore FGate;
+    std::atomic<int> FCalls{0};
+};
 
 QStringList Codes(const QComboBox* selector)
 {
@@ -37,6 +63,14 @@ QStringList Codes(const QComboBox* selector)
     for (int i = 0; i < selector->count(); ++i)
         codes.append(selector->itemData(i).toString());
     return codes;
+}
+
+QStringList Texts(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
 }
 
 } // namespace
@@ -75,6 +109,17 @@ private slots:
     void outsideTextWaitsForTheRunningJob_data();
     void outsideTextWaitsForTheRunningJob();
     void swapWaitsForTheRunningJob();
+    void cancelGivesThePaneBack_data();
+    void cancelGivesThePaneBack();
+    void escapeClosesAnOpenListFirst();
+    void lateOutcomeOfACancelledJobIsDropped();
+    void cancelDropsTheWaitingText();
+    void swapIsOneUndoStep_data();
+    void swapIsOneUndoStep();
+    void laterChangesKeepTheirOwnUndo_data();
+    void laterChangesKeepTheirOwnUndo();
+    void detectedLanguage_data();
+    void detectedLanguage();
 
 private:
     TfrmMain* ShowWindow();
@@ -666,6 +711,292 @@ void TestTranslate::swapWaitsForTheRunningJob()
     QTest::keyClick(FWindow->Controls().E1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(PaneText(*FWindow->Controls().E1), QStringLiteral("Hallo"));
     QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hello"));
+}
+
+void TestTranslate::cancelGivesThePaneBack_data()
+{
+    QTest::addColumn<bool>("escape");
+
+    QTest::newRow("Cancel button") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TestTranslate::cancelGivesThePaneBack()
+{
+    QFETCH(bool, escape);
+    FServer->AnswerAlways(TReply::Silent());
+    QVERIFY(ShowWindow());
+    TMainControls& ui = FWindow->Controls();
+    // A result pane with a history: two steps, the last undone.
+    ShowTextInPane(*ui.E2, QStringLiteral("first result"));
+    ShowTextInPane(*ui.E2, QStringLiteral("second result"));
+    ui.E2->undo();
+    QTextDocument* const document = ui.E2->document();
+    const int undoSteps = document->availableUndoSteps();
+    const int redoSteps = document->availableRedoSteps();
+    QVERIFY(redoSteps > 0);
+    SetSource(QStringLiteral("Hello"));
+    QVERIFY(!ui.btnCancel->isVisible());
+
+    ui.btnTrans->setFocus();
+    QTest::keyClick(ui.btnTrans, Qt::Key_Space);
+    QTRY_COMPARE(FServer->Requests().size(), 1);
+    QCOMPARE(PaneText(*ui.E2), PleaseWait);
+    QVERIFY(ui.btnCancel->isVisible());
+    QVERIFY(ui.btnCancel->geometry().right() < ui.btnTrans->x());
+    // The keyboard is on Cancel, where it was on Translate.
+    QCOMPARE(QApplication::focusWidget(), ui.btnCancel);
+    // The waiting text is no step of the pane's history.
+    QTest::keyClick(ui.E2, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(PaneText(*ui.E2), PleaseWait);
+    ui.btnCancel->setFocus();
+
+    if (escape) {
+        ui.E1->setFocus();
+        QTest::keyClick(ui.E1, Qt::Key_Escape);
+    } else {
+        QTest::keyClick(ui.btnCancel, Qt::Key_Space);
+    }
+    // At once, without waiting for the silent service.
+    QVERIFY(!FWindow->Translating());
+    QVERIFY(ui.btnTrans->isEnabled());
+    QVERIFY(ui.btnSwap->isEnabled());
+    QVERIFY(!ui.btnCancel->isVisible());
+    QVERIFY(!ui.ImgLoad->movie());
+    QCOMPARE(ui.Bar->currentMessage(), QStringLiteral("Cancelled"));
+    QCOMPARE(QApplication::focusWidget(), ui.btnTrans);
+    QCOMPARE(PaneText(*ui.E2), QStringLiteral("first result"));
+    QCOMPARE(ui.E2->document(), document);
+    QCOMPARE(document->availableUndoSteps(), undoSteps);
+    QCOMPARE(document->availableRedoSteps(), redoSteps);
+    // The history works as before.
+    QTest::keyClick(ui.E2, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(PaneText(*ui.E2), QStringLiteral("second result"));
+
+    // Escape is the window's again: it cancels nothing and closes nothing.
+    QTest::keyClick(ui.E1, Qt::Key_Escape);
+    QVERIFY(FWindow->isVisible());
+    QCOMPARE(ui.Bar->currentMessage(), QStringLiteral("Cancelled"));
+
+    // The next translation goes through.
+    FServer->SetHandler(
+        [](const TRecordedRequest&) { return TReply::Json(R"([[["Hallo ","Hello "],["Welt"]]])"); });
+    ui.btnTrans->click();
+    QTRY_VERIFY(!FWindow->Translating());
+    QCOMPARE(PaneText(*ui.E2), QStringLiteral("Hallo Welt"));
+    QCOMPARE(FServer->Requests().size(), 2);
+    QCOMPARE(ui.Bar->currentMessage(), QString());
+    DeliverPostedEvents();
+    QCOMPARE(PaneText(*ui.E2), QStringLiteral("Hallo Welt"));
+}
+
+void TestTranslate::escapeClosesAnOpenListFirst()
+{
+    FServer->AnswerAlways(TReply::Silent());
+    QVERIFY(ShowWindow());
+    TMainControls& ui = FWindow->Controls();
+    SetSource(QStringLiteral("Hello"));
+    ui.btnTrans->click();
+    QTRY_COMPARE(FServer->Requests().size(), 1);
+
+    ui.cmbToLang->showPopup();
+    QTRY_VERIFY(ui.cmbToLang->view()->isVisible());
+    QTest::keyClick(ui.cmbToLang->view(), Qt::Key_Escape);
+
+    QTRY_VERIFY(!ui.cmbToLang->view()->isVisible());
+    QVERIFY(FWindow->Translating());
+    QCOMPARE(PaneText(*ui.E2), PleaseWait);
+
+    QTest::keyClick(ui.cmbToLang, Qt::Key_Escape);
+    QVERIFY(!FWindow->Translating());
+}
+
+void TestTranslate::lateOutcomeOfACancelledJobIsDropped()
+{
+    delete FWindow.data();
+    auto client = std::make_unique<TLateHttpClient>();
+    TLateHttpClient& http = *client;
+    FWindow = new TfrmMain(std::move(client));
+    QVERIFY(ShowWindow());
+    TMainControls& ui = FWindow->Controls();
+    ShowTextInPane(*ui.E2, QStringLiteral("before"));
+    SetSource(QStringLiteral("Hello"));
+    ui.btnTrans->click();
+    QTRY_COMPARE(http.FCalls.load(), 1);
+    ui.btnCancel->click();
+    QCOMPARE(PaneText(*ui.E2), QStringLiteral("before"));
+
+    // A new job waits until the cancelled one, which still holds the
+    // client, has ended; that one's answer is never shown.
+    ui.btnTrans->click();
+    QVERIFY(FWindow->Translating());
+    QCOMPARE(PaneText(*ui.E2), PleaseWait);
+    DeliverPostedEvents();
+    QCOMPARE(http.FCalls.load(), 1);
+    http.FGate.release();
+    QTRY_COMPARE(http.FCalls.load(), 2);
+    DeliverPostedEvents();
+    QCOMPARE(PaneText(*ui.E2), PleaseWait);
+    QVERIFY(FWindow->Translating());
+    QVERIFY(ui.btnCancel->isVisible());
+
+    http.FGate.release();
+    QTRY_VERIFY(!FWindow->Translating());
+    QCOMPARE(PaneText(*ui.E2), QStringLiteral("Answer 2"));
+    QVERIFY(!ui.btnCancel->isVisible());
+    // One step from what was there before.
+    QTest::keyClick(ui.E2, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(PaneText(*ui.E2), QStringLiteral("before"));
+}
+
+void TestTranslate::cancelDropsTheWaitingText()
+{
+    // The first request waits for the test; each answer names its text.
+    QSemaphore release;
+    FServer->SetHandler([&release](const TRecordedRequest& request) {
+        const QByteArray line = request.RequestLine;
+        if (line.contains("q=first"))
+            release.acquire();
+        const qsizetype from = line.indexOf("q=") + 2;
+        const QByteArray text = line.mid(from, line.indexOf('&', from) - from);
+        return TReply::Json(QByteArray("[[[\"") + text.toUpper() + "\",\"" + text + "\"]]]");
+    });
+    QVERIFY(ShowWindow());
+    TMainControls& ui = FWindow->Controls();
+    SetSource(QStringLiteral("first"));
+    ui.btnTrans->click();
+    QTRY_COMPARE(FServer->Requests().size(), 1);
+    FWindow->TranslateText(QStringLiteral("second"));
+
+    ui.btnCancel->click();
+    release.release();
+    // The outside text stays in the source pane for Translate; no request
+    // goes out for it.
+    QCOMPARE(PaneText(*ui.E1), QStringLiteral("second"));
+    QCOMPARE(PaneText(*ui.E2), QString());
+    QVERIFY(!FWindow->Translating());
+
+    ui.btnTrans->click();
+    QTRY_VERIFY(!FWindow->Translating());
+    QCOMPARE(FServer->Requests().size(), 2);
+    QVERIFY(FServer->Requests().at(1).RequestLine.contains("q=second&"));
+    QCOMPARE(PaneText(*ui.E2), QStringLiteral("SECOND"));
+    // The cancelled job's answer never reached the pane.
+    QTest::keyClick(ui.E2, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(PaneText(*ui.E2), QString());
+}
+
+void TestTranslate::swapIsOneUndoStep_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QKeySequence>("redoKey");
+
+    QTest::newRow("source pane, Ctrl+Y") << "E1" << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    QTest::newRow("result pane, Ctrl+Y") << "E2" << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    QTest::newRow("source pane, Shift+Ctrl+Z") << "E1" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+void TestTranslate::swapIsOneUndoStep()
+{
+    QFETCH(QString, pane);
+    QFETCH(QKeySequence, redoKey);
+    Store(QStringLiteral("FromLang"), QStringLiteral("fr"));
+    QVERIFY(ShowWindow());
+    TMainControls& ui = FWindow->Controls();
+    SetSource(QStringLiteral("source text"));
+    ShowTextInPane(*ui.E2, QStringLiteral("result text"));
+    auto* const keys = FWindow->findChild<TPaneEdit*>(pane);
+    QVERIFY(keys);
+    const auto state = [&ui] {
+        return QStringList{PaneText(*ui.E1), PaneText(*ui.E2), TfrmMain::SelectedLanguageCode(ui.cmbFromLang),
+                           TfrmMain::SelectedLanguageCode(ui.cmbToLang)};
+    };
+    const QStringList before = state();
+
+    ui.btnSwap->click();
+    const QStringList swapped = state();
+    QCOMPARE(swapped, Texts({"result text", "source text", "de", "fr"}));
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(state(), before);
+    QTest::keySequence(keys, redoKey);
+    QCOMPARE(state(), swapped);
+    // Undone again, and the pane's older history is its own.
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(state(), before);
+    QTest::keyClick(ui.E2, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(state(), Texts({"source text", "", "fr", "de"}));
+}
+
+void TestTranslate::laterChangesKeepTheirOwnUndo_data()
+{
+    QTest::addColumn<bool>("byLanguage");
+
+    QTest::newRow("typing in the source pane") << false;
+    QTest::newRow("a language chosen by hand") << true;
+}
+
+void TestTranslate::laterChangesKeepTheirOwnUndo()
+{
+    QFETCH(bool, byLanguage);
+    Store(QStringLiteral("FromLang"), QStringLiteral("fr"));
+    QVERIFY(ShowWindow());
+    TMainControls& ui = FWindow->Controls();
+    SetSource(QStringLiteral("source text"));
+    ShowTextInPane(*ui.E2, QStringLiteral("result text"));
+    ui.btnSwap->click();
+
+    if (byLanguage) {
+        TfrmMain::SelectByCode(ui.cmbToLang, QStringLiteral("es"));
+    } else {
+        ui.E1->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(ui.E1, QStringLiteral("!"));
+        QTest::keyClick(ui.E1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(PaneText(*ui.E1), QStringLiteral("result text"));
+    }
+    // The swap is no longer the last change: undo is the pane's alone.
+    QTest::keyClick(ui.E1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(PaneText(*ui.E1), QStringLiteral("source text"));
+    QCOMPARE(PaneText(*ui.E2), QStringLiteral("source text"));
+    QCOMPARE(TfrmMain::SelectedLanguageCode(ui.cmbFromLang), QStringLiteral("de"));
+}
+
+void TestTranslate::detectedLanguage_data()
+{
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("status");
+
+    const QByteArray withSource = R"([[["Hallo","Hello",null,null,1]],null,"en",null,null,null,1])";
+    // The name as the selectors show it in the interface language.
+    QTest::newRow("in German") << "de"
+                               << "auto" << withSource << "Erkannt: Englisch";
+    QTest::newRow("detected") << "en"
+                              << "auto" << withSource << "Detected: English";
+    QTest::newRow("a code the selectors lack")
+        << "en"
+        << "auto" << QByteArray(R"([[["Hallo","Hello"]],null,"xx"])") << "Detected: xx";
+    QTest::newRow("source chosen") << "en"
+                                   << "en" << withSource << "";
+    QTest::newRow("answer without it") << "en"
+                                       << "auto" << QByteArray(R"([[["Hallo","Hello"]]])") << "";
+}
+
+void TestTranslate::detectedLanguage()
+{
+    QFETCH(QString, interface);
+    QFETCH(QString, from);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, status);
+    Store(QStringLiteral("DisplayLanguageCode"), interface);
+    Store(QStringLiteral("FromLang"), from);
+    FServer->AnswerAlways(TReply::Json(answer));
+    QVERIFY(ShowWindow());
+    SetSource(QStringLiteral("Hello"));
+    FWindow->Controls().btnTrans->click();
+    QTRY_VERIFY(!FWindow->Translating());
+    QCOMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("Hallo"));
+    QCOMPARE(FWindow->Controls().Bar->currentMessage(), status);
 }
 
 QTEST_MAIN(TestTranslate)

@@ -586,10 +586,18 @@ void TestTray::firstHideToTrayNotifiesOnce_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("quitItem");
-    QTest::newRow("never shown") << QString() << QString() << QStringLiteral("Close");
-    QTest::newRow("never shown, German menu")
-        << QString() << QStringLiteral("de") << QStringLiteral("Schlie\u00DFen");
-    QTest::newRow("shown before") << QStringLiteral("1") << QString() << QString();
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    const QString english = QStringLiteral(
+        "Parlino keeps running in the tray. To quit, choose \u201C%1\u201D in the tray icon's menu or press Ctrl+Q.");
+    QTest::newRow("never shown") << QString() << QString() << QStringLiteral("Close")
+                                 << QStringLiteral("Parlino is still running") << english;
+    QTest::newRow("never shown, German")
+        << QString() << QStringLiteral("de") << QStringLiteral("Schlie\u00DFen")
+        << QStringLiteral("Parlino l\u00E4uft weiter")
+        << QStringLiteral("Parlino l\u00E4uft im Infobereich weiter. Zum Beenden w\u00E4hlen Sie \u201E%1\u201C im "
+                          "Men\u00FC des Symbols oder dr\u00FCcken Sie Strg+Q.");
+    QTest::newRow("shown before") << QStringLiteral("1") << QString() << QString() << QString() << QString();
 }
 
 void TestTray::firstHideToTrayNotifiesOnce()
@@ -597,6 +605,8 @@ void TestTray::firstHideToTrayNotifiesOnce()
     QFETCH(QString, stored);
     QFETCH(QString, language);
     QFETCH(QString, quitItem);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
     NEED_TRAY();
     if (!stored.isEmpty())
         Store(QStringLiteral("General"), QStringLiteral("TrayNoticeShown"), stored);
@@ -618,11 +628,8 @@ void TestTray::firstHideToTrayNotifiesOnce()
     }
     const QStringList notice = ShownNotice();
     QCOMPARE(notice.size(), 2);
-    QCOMPARE(notice.at(0), QStringLiteral("Parlino is still running"));
-    QCOMPARE(notice.at(1),
-             QStringLiteral("Parlino keeps running in the tray. To quit, choose \u201C%1\u201D in the "
-                            "tray icon's menu or press Ctrl+Q.")
-                 .arg(quitItem));
+    QCOMPARE(notice.at(0), title);
+    QCOMPARE(notice.at(1), text.arg(quitItem));
     QVERIFY(ReadBoolKey(Settings.IniPath, QStringLiteral("General"), QStringLiteral("TrayNoticeShown")));
     HideNotice();
 

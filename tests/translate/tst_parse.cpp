@@ -13,6 +13,8 @@ private slots:
     void notTranslations();
     void answers_data();
     void answers();
+    void sourceLanguage_data();
+    void sourceLanguage();
     void survivesHostileInput_data();
     void survivesHostileInput();
 };
@@ -99,6 +101,36 @@ void TestParse::answers()
     const std::optional<QString> read = ParseTranslation(answer);
     QVERIFY(read.has_value());
     QCOMPARE(*read, translation);
+}
+
+void TestParse::sourceLanguage_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("sourceLang");
+
+    QTest::newRow("code") << QByteArray(R"([[["Hallo","Hello"]],null,"en",null,null,null,1])")
+                          << QStringLiteral("en");
+    QTest::newRow("with region") << QByteArray(R"([[["a"]],null,"zh-CN"])") << QStringLiteral("zh-CN");
+    QTest::newRow("three letters") << QByteArray(R"([[["a"]],null,"haw"])") << QStringLiteral("haw");
+    QTest::newRow("absent") << QByteArray(R"([[["a"]]])") << QString();
+    QTest::newRow("null") << QByteArray(R"([[["a"]],null,null])") << QString();
+    QTest::newRow("a number") << QByteArray(R"([[["a"]],null,7])") << QString();
+    // Whatever else stands there never reaches the status bar.
+    QTest::newRow("markup") << QByteArray(R"([[["a"]],null,"<b>en</b>"])") << QString();
+    QTest::newRow("a sentence") << QByteArray(R"([[["a"]],null,"English language"])") << QString();
+    QTest::newRow("too long") << QByteArray(R"([[["a"]],null,"engl"])") << QString();
+    QTest::newRow("empty region") << QByteArray(R"([[["a"]],null,"en-"])") << QString();
+}
+
+void TestParse::sourceLanguage()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, sourceLang);
+
+    const std::optional<TParsedAnswer> read = ParseAnswer(answer);
+    QVERIFY(read.has_value());
+    QCOMPARE(read->Translation, ParseTranslation(answer).value_or(QString()));
+    QCOMPARE(read->SourceLang, sourceLang);
 }
 
 void TestParse::survivesHostileInput_data()

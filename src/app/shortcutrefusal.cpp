@@ -1,0 +1,7 @@
+#include "app/shortcutrefusal.h"
+
+TShortcutRefusal& LastShortcutRefusal()
+{
+    static TShortcutRefusal refusal;
+    return refusal;
+}
