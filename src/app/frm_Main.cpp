@@ -455,7 +455,8 @@ TOutcome TfrmMain::TakeResult(TJobEvent& event)
     if (const QString& status = outcome.StatusText(); !status.isEmpty())
         FUi.Bar->showMessage(status);
     else if (const TTranslation* done = outcome.Translation(); done && !done->DetectedLang.isEmpty())
-        FUi.Bar->showMessage(ProgramText(ProgramTextId::Detected).arg(FLanguage->LanguageName(done->DetectedLang)));
+        FUi.Bar->showMessage(
+            ProgramText(ProgramTextId::Detected).arg(FLanguage->LanguageName(done->DetectedLang)));
     return outcome;
 }
 

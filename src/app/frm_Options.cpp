@@ -132,7 +132,8 @@ void TfrmOptions::BuildControls()
         QString reason = refusal.Reason;
         while (reason.endsWith(u'.'))
             reason.chop(1);
-        labShortcutRefused->setText(ProgramText(ProgramTextId::ShortcutTaken).arg(ProgramTextForEnglish(reason)));
+        labShortcutRefused->setText(
+            ProgramText(ProgramTextId::ShortcutTaken).arg(ProgramTextForEnglish(reason)));
     }
     labShortcut = Placed(new QLabel(ProgramText(ProgramTextId::ShortcutLabel), tsShortcut), "labShortcut",
                          QRect(10, 12, 407, 16));

@@ -37,8 +37,9 @@ TWindowCancel::TWindowCancel(QWidget& wnd, TMainControls& ui, std::function<void
 void TWindowCancel::ApplyTexts()
 {
     FUi.btnCancel->setText(ProgramText(ProgramTextId::CancelButton));
-    FUi.btnCancel->setToolTip(TWindowKeys::HintWithKey(ProgramText(ProgramTextId::HintCancel),
-                                                       QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
+    FUi.btnCancel->setToolTip(
+        TWindowKeys::HintWithKey(ProgramText(ProgramTextId::HintCancel),
+                                 QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
     if (FRunning)
         Place();
 }

@@ -14,8 +14,8 @@
 #include "platform/traywatch.h"
 #include "settings/settings.h"
 
-#include <QLabel>
 #include <QAbstractEventDispatcher>
+#include <QLabel>
 #include <QMenu>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -588,15 +588,16 @@ void TestTray::firstHideToTrayNotifiesOnce_data()
     QTest::addColumn<QString>("quitItem");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    const QString english = QStringLiteral(
-        "Parlino keeps running in the tray. To quit, choose \u201C%1\u201D in the tray icon's menu or press Ctrl+Q.");
+    const QString english = QStringLiteral("Parlino keeps running in the tray. To quit, choose "
+                                           "\u201C%1\u201D in the tray icon's menu or press Ctrl+Q.");
     QTest::newRow("never shown") << QString() << QString() << QStringLiteral("Close")
                                  << QStringLiteral("Parlino is still running") << english;
     QTest::newRow("never shown, German")
         << QString() << QStringLiteral("de") << QStringLiteral("Schlie\u00DFen")
         << QStringLiteral("Parlino l\u00E4uft weiter")
-        << QStringLiteral("Parlino l\u00E4uft im Infobereich weiter. Zum Beenden w\u00E4hlen Sie \u201E%1\u201C im "
-                          "Men\u00FC des Symbols oder dr\u00FCcken Sie Strg+Q.");
+        << QStringLiteral(
+               "Parlino l\u00E4uft im Infobereich weiter. Zum Beenden w\u00E4hlen Sie \u201E%1\u201C im "
+               "Men\u00FC des Symbols oder dr\u00FCcken Sie Strg+Q.");
     QTest::newRow("shown before") << QStringLiteral("1") << QString() << QString() << QString() << QString();
 }
 

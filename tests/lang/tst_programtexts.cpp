@@ -133,8 +133,12 @@ void TestProgramTexts::everyLanguage()
         QVERIFY2(Placeholders(text) == Placeholders(english), where);
         const QStringList marks = Mnemonics(english);
         QVERIFY2(Mnemonics(text).size() == marks.size(), where);
+        // A label's bracketed mnemonic stands before its colon: "翻訳(&T)：".
         if (!marks.isEmpty() && UsesBracketMnemonics(code))
-            QVERIFY2(text.endsWith(u"(&"_s + marks.first().toUpper() + u')'), where);
+            QVERIFY2(QStringView(text)
+                         .chopped(EndsWithColon(text) ? 1 : 0)
+                         .endsWith(u"(&"_s + marks.first().toUpper() + u')'),
+                     where);
         QVERIFY2(EndsWithColon(text) == EndsWithColon(english), where);
     }
     QVERIFY2(missing.isEmpty(), qPrintable(u"missing: "_s + missing.join(u' ')));

@@ -82,6 +82,11 @@ def ends_with_colon(text):
     return text.endswith(":") or text.endswith("\uff1a")
 
 
+def without_colon(text):
+    # A label's bracketed mnemonic stands before its colon: "翻訳(&T)：".
+    return text[:-1] if ends_with_colon(text) else text
+
+
 def rule_problems(code, key, english, text):
     problems = []
     if placeholders(text) != placeholders(english):
@@ -89,8 +94,8 @@ def rule_problems(code, key, english, text):
     marks = mnemonics(english)
     if len(mnemonics(text)) != len(marks):
         problems.append(f"{key}: {len(mnemonics(text))} mnemonic(s), English has {len(marks)}")
-    elif marks and code in BRACKET_MNEMONICS and not text.endswith(f"(&{marks[0].upper()})"):
-        problems.append(f"{key}: should end in (&{marks[0].upper()})")
+    elif marks and code in BRACKET_MNEMONICS and not without_colon(text).endswith(f"(&{marks[0].upper()})"):
+        problems.append(f"{key}: should end in (&{marks[0].upper()}), before a final colon")
     if ends_with_colon(text) != ends_with_colon(english):
         problems.append(f"{key}: a colon at the end where English has {'one' if ends_with_colon(english) else 'none'}")
     if text != text.strip():
