@@ -24,6 +24,9 @@ TWindowCancel::TWindowCancel(QWidget& wnd, TMainControls& ui, std::function<void
 {
     FUi.btnCancel = new QPushButton(FUi.btnTrans->parentWidget());
     FUi.btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    // The window is a dialog: an auto-default button here would take the
+    // default from Translate, and Enter would then press a hidden button.
+    FUi.btnCancel->setAutoDefault(false);
     ApplyTexts();
     FUi.btnCancel->hide();
     connect(FUi.btnCancel, &QPushButton::clicked, this, FCancel);

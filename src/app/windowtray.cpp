@@ -64,8 +64,9 @@ void TWindowTray::NoticeOnce()
     if (Settings.TrayNoticeShown)
         return;
     Settings.TrayNoticeShown = true;
-    const QString text = ProgramText(ProgramTextId::TrayNoticeText).arg(
-        WithoutMnemonic(FQuitItem.text()), FQuitItem.shortcut().toString(QKeySequence::NativeText));
+    const QString text =
+        ProgramText(ProgramTextId::TrayNoticeText)
+            .arg(WithoutMnemonic(FQuitItem.text()), FQuitItem.shortcut().toString(QKeySequence::NativeText));
     FIcon.showMessage(ProgramText(ProgramTextId::TrayNoticeTitle), text, TTrayIcon::GlobeIcon());
     // A file that cannot be written only means the notice may come once
     // more; it is not worth a message box while the window goes away.
