@@ -4,6 +4,7 @@
 #include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextOption>
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent)
 {
@@ -41,7 +42,14 @@ void TStatusBar::paintEvent(QPaintEvent* event)
     option.initFrom(this);
     style()->drawPrimitive(QStyle::PE_PanelStatusBar, &option, &painter, this);
     painter.setPen(palette().windowText().color());
-    painter.drawText(MessageRect(), Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, ShownMessage());
+    // The window stays left to right in every language, but an Arabic or
+    // Hebrew sentence with a host name inside reads in order only in a
+    // right-to-left paragraph.
+    const QString shown = ShownMessage();
+    QTextOption text(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+    text.setWrapMode(QTextOption::NoWrap);
+    text.setTextDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(QRectF(MessageRect()), shown, text);
 }
 
 void TStatusBar::resizeEvent(QResizeEvent* event)
