@@ -362,14 +362,17 @@ void TfrmMain::StartTranslation(const QString& text)
         return;
 
     SetPaneLanguage(*FUi.E2, Settings.ToLang);
-    ShowResultMessage(UiStrings[InterfaceTextId::Pleasewait]);
     FHttp->PrepareRequestHeaders();
+    // The request goes out first: taking a large result out of the pane for
+    // the waiting text takes a while, which the exchange need not wait for.
+    // Its outcome is handled only once this has returned.
+    FRun->Start(FSourceText, Settings.FromLang, Settings.ToLang, Settings.ServiceBaseUrl,
+                Settings.OfflineFallback, FProxyProblem);
+    ShowResultMessage(UiStrings[InterfaceTextId::Pleasewait]);
     FBusy->Start(QStringLiteral("fountain"));
     FUi.btnTrans->setEnabled(false);
     // A swap now would carry the "please wait" text into the source pane.
     FUi.btnSwap->setEnabled(false);
-    FRun->Start(FSourceText, Settings.FromLang, Settings.ToLang, Settings.ServiceBaseUrl,
-                Settings.OfflineFallback, FProxyProblem);
 }
 
 void TfrmMain::TranslateText(const QString& text)
