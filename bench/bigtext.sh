@@ -4,8 +4,9 @@
 # D-Bus do) to the result shown, against curl sending the same request (the same form body)
 # to the same local HTTPS server and reading the same answer; 1 MiB and
 # 10 MiB of text (bench/bigtext.py). Rounds take turns, their order rotating;
-# medians, and the medians of the ratios within each round. The window's
-# thread's processor time is printed beside its time.
+# medians, and the medians of the ratios within each round. Processor time
+# beside: the window's thread's, and the window process's against curl's (the
+# machine's load stretches the times, much less the processor time).
 # Usage: bench/bigtext.sh [build dir]   (default build/release)
 # BIGTEXT_ROUNDS sets the rounds for 1 MiB (15); 10 MiB runs a third of them.
 set -euo pipefail
@@ -46,14 +47,19 @@ def compare(mib, pairs):
 
     def timed_curl():
         t0 = time.perf_counter()
-        subprocess.run(curl, check=True)
-        return (time.perf_counter() - t0) * 1e3, 0.0
+        child = subprocess.Popen(curl)
+        _, status, usage = os.wait4(child.pid, 0)
+        wall = (time.perf_counter() - t0) * 1e3
+        child.returncode = os.waitstatus_to_exitcode(status)
+        if child.returncode:
+            sys.exit(f"bigtext.sh: curl failed ({child.returncode})")
+        return wall, 0.0, (usage.ru_utime + usage.ru_stime) * 1e3
 
     def timed_window(how):
         win.stdin.write(how + "\n")
         win.stdin.flush()
-        wall, cpu = win.stdout.readline().split()
-        return float(wall), float(cpu)
+        wall, cpu, process = win.stdout.readline().split()
+        return float(wall), float(cpu), float(process)
 
     timed_curl()
     runs = [timed_curl, lambda: timed_window("press"), lambda: timed_window("text")]
@@ -69,13 +75,17 @@ def compare(mib, pairs):
     srv.stdin.close()
     srv.wait()
     c = [r[0][0] for r in rows]
-    print(f"{f'BigText{mib}MiBCurlBaseline':<40} {med(c):12.1f} ms  (baseline)")
+    ccpu = [r[0][2] for r in rows]
+    print(f"{f'BigText{mib}MiBCurlBaseline':<40} {med(c):12.1f} ms  (baseline; processor {med(ccpu):.1f} ms)")
     for k, name in ((1, "PressTranslateToShown"), (2, "TextFromOutsideToShown")):
         w = [r[k][0] for r in rows]
         cpu = [r[k][1] for r in rows]
+        pcpu = [r[k][2] for r in rows]
         ratio = med(x / y for x, y in zip(w, c))
+        cpu_ratio = med(x / y for x, y in zip(pcpu, ccpu))
         print(f"{f'BigText{mib}MiB{name}':<40} {med(w):12.1f} ms  {ratio:6.2f}x baseline"
-              f"  ({pairs} rounds; window thread {med(cpu):.1f} ms of processor time)")
+              f"  ({pairs} rounds; processor {med(pcpu):.1f} ms, {cpu_ratio:.2f}x curl's;"
+              f" window thread {med(cpu):.1f} ms)")
 
 compare(1, rounds)
 compare(10, max(3, rounds // 3))

@@ -6,9 +6,9 @@
 // "press", Translate pressed with the text in the source pane; for each line
 // "text", the text handed to the window from outside (as the shortcut and
 // D-Bus do), every other time with one more line, so that it is placed anew.
-// Each round prints the time to the result shown and the window thread's
-// processor time in it, in milliseconds:
-//   <wall> <window thread cpu>
+// Each round prints the time to the result shown, the window thread's
+// processor time in it and the whole process's, in milliseconds:
+//   <wall> <window thread cpu> <process cpu>
 // bench/bigtext.sh drives it, taking turns with curl.
 //   window_bigtext <folder>
 
@@ -37,10 +37,10 @@ QString ReadUtf8(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-double ThreadCpuMs()
+double CpuMs(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -52,12 +52,21 @@ void WaitShown(TfrmMain& window)
     QCoreApplication::processEvents();
 }
 
+// The offscreen platform says at every text from outside that it cannot
+// raise the window.
+void QuietAboutRaise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.contains(QLatin1String("does not support raise()")))
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietAboutRaise);
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: window_bigtext <folder>\n");
@@ -93,7 +102,8 @@ int main(int argc, char** argv)
     while (std::getline(std::cin, line)) {
         const bool fromOutside = line == "text";
         QElapsedTimer timer;
-        const double cpu = ThreadCpuMs();
+        const double cpu = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double processCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         timer.start();
         if (fromOutside) {
             window.TranslateText(useLonger ? longer : text);
@@ -101,9 +111,14 @@ int main(int argc, char** argv)
         } else {
             window.Controls().btnTrans->click();
         }
+        if (window.Controls().btnTrans->isEnabled()) {
+            std::fprintf(stderr, "window_bigtext: no translation started\n");
+            return 1;
+        }
         WaitShown(window);
         const double wall = double(timer.nsecsElapsed()) / 1e6;
-        std::printf("%.3f %.3f\n", wall, ThreadCpuMs() - cpu);
+        std::printf("%.3f %.3f %.3f\n", wall, CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu,
+                    CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpu);
         std::fflush(stdout);
     }
     return 0;

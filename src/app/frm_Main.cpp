@@ -417,6 +417,9 @@ bool TfrmMain::Translating() const
 
 void TfrmMain::EndJobOnWindow()
 {
+    // A text from outside that comes now starts its own job at once, though
+    // the worker's thread may not be gone yet.
+    FRun->OutcomeTaken();
     FUi.btnTrans->setEnabled(true);
     FUi.btnSwap->setEnabled(true);
     FBusy->Stop();

@@ -24,6 +24,7 @@ TTranslationRun::~TTranslationRun()
 void TTranslationRun::Start(const QString& text, const QString& sourceLang, const QString& targetLang,
                             const QString& serviceBaseUrl, bool offlineFallback, const QString& proxyProblem)
 {
+    FOutcomeTaken = false;
     FJob =
         new TMyThread(FWnd, &FHttp, TJobRequest{text, sourceLang, targetLang, serviceBaseUrl, proxyProblem},
                       offlineFallback ? FOffline.get() : nullptr);

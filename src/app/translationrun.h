@@ -41,7 +41,10 @@ public:
     // `proxyProblem`: why the configured proxy is not in use, if it is not.
     void Start(const QString& text, const QString& sourceLang, const QString& targetLang,
                const QString& serviceBaseUrl, bool offlineFallback, const QString& proxyProblem);
-    bool Running() const { return !FJob.isNull(); }
+    // From Start until the window has taken the job's outcome; the worker's
+    // thread may end a little later.
+    bool Running() const { return !FJob.isNull() && !FOutcomeTaken; }
+    void OutcomeTaken() { FOutcomeTaken = true; }
 
 private:
     // Aborts a running job and waits for its thread.
@@ -51,4 +54,5 @@ private:
     IHttpClient& FHttp;
     std::unique_ptr<TOfflineEngine> FOffline;
     QPointer<TMyThread> FJob;
+    bool FOutcomeTaken = false;
 };
