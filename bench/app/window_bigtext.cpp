@@ -44,12 +44,14 @@ double CpuMs(clockid_t clock)
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Waits until the result is in and painted.
+// Waits until the result is in and painted, and the finished worker gone, as
+// the window's event loop would have it before the next text comes.
 void WaitShown(TfrmMain& window)
 {
     while (!window.Controls().btnTrans->isEnabled())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The offscreen platform says at every text from outside that it cannot

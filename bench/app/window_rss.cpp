@@ -80,6 +80,8 @@ int main(int argc, char** argv)
         window.Controls().btnTrans->click();
         while (!window.Controls().btnTrans->isEnabled())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The finished worker goes, as in the window's event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Reading a big pane back costs; the first and the last round show
         // that every translation came.
         if ((!big || i == 1 || i == rounds) && PaneText(*window.Controls().E2) != expected) {
