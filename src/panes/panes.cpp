@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <optional>
 
 namespace {
 
@@ -158,11 +159,73 @@ TPlacedRecord& Record(QTextDocument& doc)
     return *record;
 }
 
-// Whether the pane shows exactly `content` as the program places it.
-bool HoldsPlaced(const QTextDocument& doc, const QString& content)
+// The same text placed the same way, the pane untouched since.
+bool ShowsAlready(const QTextDocument& doc, const QString& text, TPlaced placed)
+{
+    const TPlacedRecord* record = FindRecord(doc);
+    return record && record->Current && record->Kind == placed && record->Text == text;
+}
+
+// A text split into a pane's lines. The lines placed are text[0, End).
+struct TPaneLines
+{
+    qsizetype Lines = 0;
+    // Where the last line placed ends, before its line end.
+    qsizetype End = 0;
+    // Their length in the pane, where each line end is one U+2029.
+    qsizetype Length = 0;
+    bool TooLong = false;
+    bool ReadsAsText = true;
+    // U+FDD0 or U+FDD1, which the pane cannot hold as text.
+    bool FrameMarks = false;
+    // The pane's content made already (a message).
+    std::optional<QString> Made;
+};
+
+// Throws TTooManyLines when the text reaches MaxPaneLines before a line too
+// long.
+TPaneLines SplitForPane(const QString& text);
+
+// The lines as the pane holds them: each line end one U+2029, the frame marks
+// U+FFFD.
+QString PaneContent(const QString& text, const TPaneLines& split)
+{
+    if (split.Made)
+        return *split.Made;
+    QString content(split.Length, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(content.data());
+    const auto* const chars = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < split.End; ++i) {
+        const char16_t c = chars[i];
+        if (c == Cr || c == Lf || c == QChar::ParagraphSeparator) {
+            if (c == Cr && i + 1 < split.End && chars[i + 1] == Lf)
+                ++i;
+            *out++ = QChar::ParagraphSeparator;
+        } else if (c == 0xFDD0 || c == 0xFDD1) {
+            // QTextCursor::insertText would take them for frame boundaries.
+            *out++ = QChar::ReplacementCharacter;
+        } else {
+            *out++ = c;
+        }
+    }
+    return content;
+}
+
+// The lines in a form QTextCursor::insertText splits into the same
+// paragraphs: the text itself where it can be, without a copy. It starts a
+// paragraph at CR LF, a lone CR or LF and U+2029, as the split does.
+QString InsertableText(const QString& text, const TPaneLines& split)
+{
+    if (split.Made || split.FrameMarks)
+        return PaneContent(text, split);
+    return split.End == text.size() ? text : text.first(split.End);
+}
+
+// Whether the pane shows exactly these lines as the program places them.
+bool HoldsPlaced(const QTextDocument& doc, const QString& text, const TPaneLines& split)
 {
     // The length first: reading a large pane back costs a copy of it.
-    if (doc.characterCount() != content.size() + 1 || doc.toRawText() != content)
+    if (doc.characterCount() != split.Length + 1 || doc.toRawText() != PaneContent(text, split))
         return false;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -172,26 +235,6 @@ bool HoldsPlaced(const QTextDocument& doc, const QString& content)
     }
     return true;
 }
-
-// The same text placed the same way, the pane untouched since.
-bool ShowsAlready(const QTextDocument& doc, const QString& text, TPlaced placed)
-{
-    const TPlacedRecord* record = FindRecord(doc);
-    return record && record->Current && record->Kind == placed && record->Text == text;
-}
-
-// A text split for a pane: its lines joined by U+2029, as the pane holds them.
-struct TPaneLines
-{
-    QString Content;
-    qsizetype Lines = 0;
-    bool TooLong = false;
-    bool ReadsAsText = true;
-};
-
-// Throws TTooManyLines when the text reaches MaxPaneLines before a line too
-// long.
-TPaneLines SplitForPane(const QString& text);
 
 // Whether the last change of the pane was a message that is still shown.
 bool ShowsLastMessage(const QTextDocument& doc)
@@ -228,10 +271,10 @@ void BeginStep(QTextCursor& cursor, qsizetype added, qsizetype addedBlocks, bool
         doc->setUndoRedoEnabled(false);
         const TPlacedRecord* record = FindRecord(*doc);
         if (record && record->Current && record->Kind == TPlaced::Text) {
-            const QString content = SplitForPane(record->Text).Content;
+            const QString lines = InsertableText(record->Text, SplitForPane(record->Text));
             doc->clear();
-            if (!content.isEmpty())
-                cursor.insertText(content, PlacedFormat());
+            if (!lines.isEmpty())
+                cursor.insertText(lines, PlacedFormat());
         } else {
             const QTextDocumentFragment shown(doc);
             doc->clear();
@@ -250,15 +293,14 @@ void BeginStep(QTextCursor& cursor, qsizetype added, qsizetype addedBlocks, bool
         cursor.beginEditBlock();
 }
 
-// Replaces the pane's content by `content`, made of `text`.
+// Replaces the pane's content by the lines of `text`.
 void ReplaceContent(QPlainTextEdit& pane, const QString& text, const TPaneLines& split, TPlaced placed)
 {
     QTextDocument* doc = pane.document();
-    const QString& content = split.Content;
     TPlacedRecord& record = Record(*doc);
     // The same text again (auto paste at every return to the program) is no
     // change and no undo step.
-    if (HoldsPlaced(*doc, content)) {
+    if (HoldsPlaced(*doc, text, split)) {
         // The pane may hold it in more pieces than a placement makes.
         record.Text = text;
         record.Kind = placed;
@@ -268,18 +310,18 @@ void ReplaceContent(QPlainTextEdit& pane, const QString& text, const TPaneLines&
         return;
     }
     QTextCursor cursor(doc);
-    BeginStep(cursor, content.size(), split.Lines, ShowsLastMessage(*doc));
+    BeginStep(cursor, split.Length, split.Lines, ShowsLastMessage(*doc));
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
     // What the user types into the emptied pane is their own text, not text
     // the program placed.
     cursor.setBlockFormat(QTextBlockFormat());
     cursor.setBlockCharFormat(QTextCharFormat());
-    if (!content.isEmpty())
-        cursor.insertText(content, PlacedFormat());
+    if (const QString lines = InsertableText(text, split); !lines.isEmpty())
+        cursor.insertText(lines, PlacedFormat());
     cursor.endEditBlock();
     if (placed == TPlaced::Message) {
-        doc->setProperty(MessageProperty, content);
+        doc->setProperty(MessageProperty, split.Made.value_or(QString()));
         doc->setProperty(MessageStepsProperty, doc->availableUndoSteps());
     }
     record.Text = text;
@@ -311,9 +353,9 @@ qsizetype CountLines(const QString& text, qsizetype from)
 TPaneLines SplitForPane(const QString& text)
 {
     TPaneLines split;
-    QString& content = split.Content;
-    content.reserve(text.size());
     qsizetype lineStart = 0;
+    // CR LF pairs before lineStart, each one character in the pane.
+    qsizetype crLfs = 0;
     const auto* const chars = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     auto endLine = [&](qsizetype lineEnd) {
@@ -324,9 +366,8 @@ TPaneLines SplitForPane(const QString& text)
         }
         if (++split.Lines > MaxPaneLines)
             throw TTooManyLines(split.Lines - 1 + CountLines(text, lineStart));
-        if (lineStart > 0)
-            content += QChar::ParagraphSeparator;
-        AppendPlaceable(content, QStringView(chars + lineStart, lineEnd - lineStart));
+        split.End = lineEnd;
+        split.Length = lineEnd - crLfs;
     };
     qsizetype i = 0;
     while (i < n && !split.TooLong) {
@@ -334,14 +375,20 @@ TPaneLines SplitForPane(const QString& text)
         if (c == Cr || c == Lf || c == QChar::ParagraphSeparator) {
             endLine(i);
             const bool crLf = c == Cr && i + 1 < n && chars[i + 1] == Lf;
-            if (!crLf)
+            if (crLf)
+                ++crLfs;
+            else
                 split.ReadsAsText = false;
             i += crLf ? 2 : 1;
             lineStart = i;
         } else {
-            // Read back, a line separator becomes CR LF and these two U+FFFD.
-            if (c == QChar::LineSeparator || c == 0xFDD0 || c == 0xFDD1)
+            // Read back, a line separator becomes CR LF.
+            if (c == QChar::LineSeparator) {
                 split.ReadsAsText = false;
+            } else if (c == 0xFDD0 || c == 0xFDD1) {
+                split.FrameMarks = true;
+                split.ReadsAsText = false;
+            }
             ++i;
         }
     }
@@ -421,8 +468,9 @@ void ShowResultMessage(QPlainTextEdit& pane, const QString& text)
         }
     }
     TPaneLines split;
-    split.Content = std::move(content);
     split.Lines = 1;
+    split.Length = content.size();
+    split.Made = std::move(content);
     ReplaceContent(pane, text, split, TPlaced::Message);
 }
 
