@@ -38,9 +38,10 @@ python3 bench/bigtext.py "$scratch/big" 1
 coproc SERVER { "$server" "$scratch/big/answer.json"; }
 exec 3>&"${SERVER[1]}"
 read -r url <&"${SERVER[0]}"
-read -r shown sixty eighty < <(PARLINO_SERVICE_URL=$url "$rss" "$scratch/big")
-awk -v s="$shown" -v f="$sixty" -v h="$eighty" 'BEGIN {
+read -r shown sixty eighty most < <(PARLINO_SERVICE_URL=$url "$rss" "$scratch/big")
+awk -v s="$shown" -v f="$sixty" -v h="$eighty" -v m="$most" 'BEGIN {
   printf "%-40s %10.1f MiB  (baseline)\n", "RssBigWindowShown2sBaseline", s / 1024
   printf "%-40s %10.1f MiB  %6.2fx baseline\n", "RssAfter60Translations1MiB", f / 1024, f / s
   printf "%-40s %10.1f MiB  %6.2fx baseline, %+.1f MiB after 60\n", "RssAfter80Translations1MiB", h / 1024, h / s, (h - f) / 1024
+  printf "%-40s %10.1f MiB  %6.2fx baseline, %+.1f MiB over 60\n", "RssMostAfter61To80Translations1MiB", m / 1024, m / s, (m - f) / 1024
 }'

@@ -7,7 +7,7 @@
 // answer.json), it translates that big text 80 times instead, placing it in
 // the source pane before each round as a paste would, every other time with
 // one more line, so that both panes change:
-//   window_rss <folder>   -> <shown> <after 60> <after 80>
+//   window_rss <folder>   -> <shown> <after 60> <after 80> <most after 61 to 80>
 
 #include "app/frm_Main.h"
 #include "panes/paneedit.h"
@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
     window.SelectByCode(window.Controls().cmbFromLang, QStringLiteral("en"));
     window.SelectByCode(window.Controls().cmbToLang, QStringLiteral("de"));
     long afterFirst = -1;
+    long most = -1;
     for (int i = 1; i <= rounds; ++i) {
         if (big)
             ShowTextInPane(*window.Controls().E1, i % 2 ? text : text + QStringLiteral("\r\nThe end."));
@@ -91,8 +93,13 @@ int main(int argc, char** argv)
         }
         if (i == first)
             afterFirst = RssKib();
+        if (big && i > first)
+            most = std::max(most, RssKib());
     }
     Wait(200);
-    std::printf("%ld %ld %ld\n", shown, afterFirst, RssKib());
+    if (big)
+        std::printf("%ld %ld %ld %ld\n", shown, afterFirst, RssKib(), most);
+    else
+        std::printf("%ld %ld %ld\n", shown, afterFirst, RssKib());
     return 0;
 }
