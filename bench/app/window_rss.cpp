@@ -68,7 +68,8 @@ int main(int argc, char** argv)
     const bool big = argc > 1;
     const QString folder = big ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString text = big ? ReadUtf8(folder + QStringLiteral("/text.txt")) : QStringLiteral("Hello world");
-    const QString expected = big ? ReadUtf8(folder + QStringLiteral("/shown.txt")) : QStringLiteral("Hallo Welt");
+    const QString expected =
+        big ? ReadUtf8(folder + QStringLiteral("/shown.txt")) : QStringLiteral("Hallo Welt");
     const int rounds = big ? 80 : 100;
     const int first = big ? 60 : 1;
     ShowTextInPane(*window.Controls().E1, text);

@@ -104,7 +104,10 @@ public:
     TResult Result = TResult::Translation;
     QString Translation;
 
-    bool null() override { return Value([] { return std::string("null"); }); }
+    bool null() override
+    {
+        return Value([] { return std::string("null"); });
+    }
     bool boolean(bool value) override
     {
         return Value([value] { return std::string(value ? "true" : "false"); });
