@@ -443,6 +443,8 @@ bool TfrmMain::Translating() const
 
 void TfrmMain::EndJobOnWindow()
 {
+    // A text from outside that comes now starts its own job at once, though
+    // the worker's thread may not be gone yet.
     FUi.btnTrans->setEnabled(true);
     FUi.btnSwap->setEnabled(true);
     FCancel->JobEnded();

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <optional>
 
 namespace {
 
@@ -70,12 +71,14 @@ const QString CrLf = QStringLiteral("\r\n");
 void AppendPlacedRun(QString& out, const QString& run)
 {
     // ShowResultMessage keeps a message's line ends as line separators.
-    for (const QChar c : run) {
-        if (c == QChar::LineSeparator)
-            out += CrLf;
-        else
-            out += c;
+    qsizetype start = 0;
+    for (qsizetype i = run.indexOf(QChar::LineSeparator); i >= 0;
+         i = run.indexOf(QChar::LineSeparator, start)) {
+        out += QStringView(run).mid(start, i - start);
+        out += CrLf;
+        start = i + 1;
     }
+    out += QStringView(run).mid(start);
     out += CrLf;
 }
 
@@ -112,10 +115,118 @@ void AppendPlaceable(QString& content, QStringView line)
     }
 }
 
-// Whether the pane shows exactly `content` as the program places it.
-bool HoldsPlaced(const QTextDocument& doc, const QString& content)
+enum class TPlaced
 {
-    if (doc.toRawText() != content)
+    Text,
+    Message
+};
+
+// What the program placed last in a pane, kept beside its document: the text
+// as it was handed over, so that the same text again, and the pane's text read
+// back, need not go through the document. Any change of the document after
+// the placement (typing, undo, an open file) makes it stale.
+class TPlacedRecord final : public QObject
+{
+public:
+    explicit TPlacedRecord(QTextDocument* doc) : QObject(doc)
+    {
+        connect(doc, &QTextDocument::contentsChange, this, [this] { Current = false; });
+    }
+
+    QString Text;
+    TPlaced Kind = TPlaced::Text;
+    // The document shows this placement, unchanged since.
+    bool Current = false;
+    // ShowTextInPane stopped at a line too long.
+    bool TooLong = false;
+    // PaneText gives the text trimmed: it has CR LF line ends only and no
+    // character the pane holds in another form.
+    bool ReadsAsText = false;
+};
+
+const char* const RecordProperty = "PlacedRecord";
+
+const TPlacedRecord* FindRecord(const QTextDocument& doc)
+{
+    return static_cast<const TPlacedRecord*>(doc.property(RecordProperty).value<QObject*>());
+}
+
+TPlacedRecord& Record(QTextDocument& doc)
+{
+    if (auto* record = static_cast<TPlacedRecord*>(doc.property(RecordProperty).value<QObject*>()))
+        return *record;
+    auto* record = new TPlacedRecord(&doc);
+    doc.setProperty(RecordProperty, QVariant::fromValue<QObject*>(record));
+    return *record;
+}
+
+// The same text placed the same way, the pane untouched since.
+bool ShowsAlready(const QTextDocument& doc, const QString& text, TPlaced placed)
+{
+    const TPlacedRecord* record = FindRecord(doc);
+    return record && record->Current && record->Kind == placed && record->Text == text;
+}
+
+// A text split into a pane's lines. The lines placed are text[0, End).
+struct TPaneLines
+{
+    qsizetype Lines = 0;
+    // Where the last line placed ends, before its line end.
+    qsizetype End = 0;
+    // Their length in the pane, where each line end is one U+2029.
+    qsizetype Length = 0;
+    bool TooLong = false;
+    bool ReadsAsText = true;
+    // U+FDD0 or U+FDD1, which the pane cannot hold as text.
+    bool FrameMarks = false;
+    // The pane's content made already (a message).
+    std::optional<QString> Made;
+};
+
+// Throws TTooManyLines when the text reaches MaxPaneLines before a line too
+// long.
+TPaneLines SplitForPane(const QString& text);
+
+// The lines as the pane holds them: each line end one U+2029, the frame marks
+// U+FFFD.
+QString PaneContent(const QString& text, const TPaneLines& split)
+{
+    if (split.Made)
+        return *split.Made;
+    QString content(split.Length, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(content.data());
+    const auto* const chars = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < split.End; ++i) {
+        const char16_t c = chars[i];
+        if (c == Cr || c == Lf || c == QChar::ParagraphSeparator) {
+            if (c == Cr && i + 1 < split.End && chars[i + 1] == Lf)
+                ++i;
+            *out++ = QChar::ParagraphSeparator;
+        } else if (c == 0xFDD0 || c == 0xFDD1) {
+            // QTextCursor::insertText would take them for frame boundaries.
+            *out++ = QChar::ReplacementCharacter;
+        } else {
+            *out++ = c;
+        }
+    }
+    return content;
+}
+
+// The lines in a form QTextCursor::insertText splits into the same
+// paragraphs: the text itself where it can be, without a copy. It starts a
+// paragraph at CR LF, a lone CR or LF and U+2029, as the split does.
+QString InsertableText(const QString& text, const TPaneLines& split)
+{
+    if (split.Made || split.FrameMarks)
+        return PaneContent(text, split);
+    return split.End == text.size() ? text : text.first(split.End);
+}
+
+// Whether the pane shows exactly these lines as the program places them.
+bool HoldsPlaced(const QTextDocument& doc, const QString& text, const TPaneLines& split)
+{
+    // The length first: reading a large pane back costs a copy of it.
+    if (doc.characterCount() != split.Length + 1 || doc.toRawText() != PaneContent(text, split))
         return false;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -130,8 +241,10 @@ bool HoldsPlaced(const QTextDocument& doc, const QString& content)
 bool ShowsLastMessage(const QTextDocument& doc)
 {
     const QVariant steps = doc.property(MessageStepsProperty);
-    return steps.isValid() && steps.toInt() == doc.availableUndoSteps() &&
-           doc.toRawText() == doc.property(MessageProperty).toString();
+    if (!steps.isValid() || steps.toInt() != doc.availableUndoSteps())
+        return false;
+    const QString message = doc.property(MessageProperty).toString();
+    return doc.characterCount() == message.size() + 1 && doc.toRawText() == message;
 }
 
 qint64 ContentCost(qsizetype characters, qsizetype blocks)
@@ -152,13 +265,22 @@ void BeginStep(QTextCursor& cursor, qsizetype added, qsizetype addedBlocks, bool
     if (!joinMessage && history > 0 && history + cost > HistoryBudget) {
         // Switching undo off clears the history, but the document keeps every
         // character it ever held in its buffer and compacts that buffer only
-        // when text is removed while undo is off (Qt 6.4): so the text goes
-        // out and back in, and the buffer holds just the text shown.
+        // now and then (Qt 6.4): so the document is emptied, which lets the
+        // buffer go, and the text shown goes back in. Text the program
+        // placed and nobody changed since goes in again from its record,
+        // without a copy of the document.
         doc->setUndoRedoEnabled(false);
-        const QTextDocumentFragment shown(doc);
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
-        cursor.insertFragment(shown);
+        const TPlacedRecord* record = FindRecord(*doc);
+        if (record && record->Current && record->Kind == TPlaced::Text) {
+            const QString lines = InsertableText(record->Text, SplitForPane(record->Text));
+            doc->clear();
+            if (!lines.isEmpty())
+                cursor.insertText(lines, PlacedFormat());
+        } else {
+            const QTextDocumentFragment shown(doc);
+            doc->clear();
+            cursor.insertFragment(shown);
+        }
         cursor.movePosition(QTextCursor::Start);
         doc->setUndoRedoEnabled(true);
         history = 0;
@@ -172,34 +294,42 @@ void BeginStep(QTextCursor& cursor, qsizetype added, qsizetype addedBlocks, bool
         cursor.beginEditBlock();
 }
 
-enum class TPlaced
-{
-    Text,
-    Message
-};
-
-void ReplaceContent(QPlainTextEdit& pane, const QString& content, qsizetype blocks, TPlaced placed)
+// Replaces the pane's content by the lines of `text`.
+void ReplaceContent(QPlainTextEdit& pane, const QString& text, const TPaneLines& split, TPlaced placed)
 {
     QTextDocument* doc = pane.document();
+    TPlacedRecord& record = Record(*doc);
     // The same text again (auto paste at every return to the program) is no
     // change and no undo step.
-    if (HoldsPlaced(*doc, content))
+    if (HoldsPlaced(*doc, text, split)) {
+        // The pane may hold it in more pieces than a placement makes.
+        record.Text = text;
+        record.Kind = placed;
+        record.Current = true;
+        record.TooLong = split.TooLong;
+        record.ReadsAsText = false;
         return;
+    }
     QTextCursor cursor(doc);
-    BeginStep(cursor, content.size(), blocks, ShowsLastMessage(*doc));
+    BeginStep(cursor, split.Length, split.Lines, ShowsLastMessage(*doc));
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
     // What the user types into the emptied pane is their own text, not text
     // the program placed.
     cursor.setBlockFormat(QTextBlockFormat());
     cursor.setBlockCharFormat(QTextCharFormat());
-    if (!content.isEmpty())
-        cursor.insertText(content, PlacedFormat());
+    if (const QString lines = InsertableText(text, split); !lines.isEmpty())
+        cursor.insertText(lines, PlacedFormat());
     cursor.endEditBlock();
     if (placed == TPlaced::Message) {
-        doc->setProperty(MessageProperty, content);
+        doc->setProperty(MessageProperty, split.Made.value_or(QString()));
         doc->setProperty(MessageStepsProperty, doc->availableUndoSteps());
     }
+    record.Text = text;
+    record.Kind = placed;
+    record.Current = true;
+    record.TooLong = split.TooLong;
+    record.ReadsAsText = placed == TPlaced::Text && split.ReadsAsText;
     pane.moveCursor(QTextCursor::Start);
 }
 
@@ -221,6 +351,55 @@ qsizetype CountLines(const QString& text, qsizetype from)
     return lineStart < n ? lines + 1 : lines;
 }
 
+TPaneLines SplitForPane(const QString& text)
+{
+    TPaneLines split;
+    qsizetype lineStart = 0;
+    // CR LF pairs before lineStart, each one character in the pane.
+    qsizetype crLfs = 0;
+    const auto* const chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    auto endLine = [&](qsizetype lineEnd) {
+        if (lineEnd - lineStart > MaxPaneLineLength) {
+            split.TooLong = true;
+            split.ReadsAsText = false;
+            return;
+        }
+        if (++split.Lines > MaxPaneLines)
+            throw TTooManyLines(split.Lines - 1 + CountLines(text, lineStart));
+        split.End = lineEnd;
+        split.Length = lineEnd - crLfs;
+    };
+    qsizetype i = 0;
+    while (i < n && !split.TooLong) {
+        const char16_t c = chars[i];
+        if (c == Cr || c == Lf || c == QChar::ParagraphSeparator) {
+            endLine(i);
+            const bool crLf = c == Cr && i + 1 < n && chars[i + 1] == Lf;
+            if (crLf)
+                ++crLfs;
+            else
+                split.ReadsAsText = false;
+            i += crLf ? 2 : 1;
+            lineStart = i;
+        } else {
+            // Read back, a line separator becomes CR LF.
+            if (c == QChar::LineSeparator) {
+                split.ReadsAsText = false;
+            } else if (c == 0xFDD0 || c == 0xFDD1) {
+                split.FrameMarks = true;
+                split.ReadsAsText = false;
+            }
+            ++i;
+        }
+    }
+    // The text after the last line end is a line unless it is empty, so that
+    // a final line end adds no empty line.
+    if (!split.TooLong && lineStart < n)
+        endLine(n);
+    return split;
+}
+
 } // namespace
 
 TTooManyLines::TTooManyLines(qsizetype lines) : std::runtime_error(Message(lines).toStdString()) {}
@@ -234,6 +413,10 @@ QString TTooManyLines::Message(qsizetype lines)
 QString PaneText(const QPlainTextEdit& pane)
 {
     const QTextDocument* doc = pane.document();
+    // Text the program placed comes back as it went in, without reading the
+    // document.
+    if (const TPlacedRecord* record = FindRecord(*doc); record && record->Current && record->ReadsAsText)
+        return Trimmed(record->Text);
     QString out;
     out.reserve(doc->characterCount() + doc->blockCount() * 2);
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
@@ -256,47 +439,21 @@ QString PaneText(const QPlainTextEdit& pane)
 
 void ShowTextInPane(QPlainTextEdit& pane, const QString& text)
 {
-    QString content;
-    content.reserve(text.size());
-    qsizetype lines = 0;
-    qsizetype lineStart = 0;
-    bool tooLong = false;
-    const auto* const chars = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype n = text.size();
-    auto endLine = [&](qsizetype lineEnd) {
-        if (lineEnd - lineStart > MaxPaneLineLength) {
-            tooLong = true;
-            return;
-        }
-        if (++lines > MaxPaneLines)
-            throw TTooManyLines(lines - 1 + CountLines(text, lineStart));
-        if (lineStart > 0)
-            content += QChar::ParagraphSeparator;
-        AppendPlaceable(content, QStringView(chars + lineStart, lineEnd - lineStart));
-    };
-    qsizetype i = 0;
-    while (i < n && !tooLong) {
-        const char16_t c = chars[i];
-        if (c == Cr || c == Lf || c == QChar::ParagraphSeparator) {
-            endLine(i);
-            i += (c == Cr && i + 1 < n && chars[i + 1] == Lf) ? 2 : 1;
-            lineStart = i;
-        } else {
-            ++i;
-        }
+    if (ShowsAlready(*pane.document(), text, TPlaced::Text)) {
+        if (FindRecord(*pane.document())->TooLong)
+            throw std::runtime_error("Line too long");
+        return;
     }
-    // The text after the last line end is a line unless it is empty, so that
-    // a final line end adds no empty line.
-    if (!tooLong && lineStart < n)
-        endLine(n);
-
-    ReplaceContent(pane, content, lines, TPlaced::Text);
-    if (tooLong)
+    const TPaneLines split = SplitForPane(text);
+    ReplaceContent(pane, text, split, TPlaced::Text);
+    if (split.TooLong)
         throw std::runtime_error("Line too long");
 }
 
 void ShowResultMessage(QPlainTextEdit& pane, const QString& text)
 {
+    if (ShowsAlready(*pane.document(), text, TPlaced::Message))
+        return;
     QString content;
     content.reserve(text.size());
     const qsizetype n = text.size();
@@ -310,12 +467,16 @@ void ShowResultMessage(QPlainTextEdit& pane, const QString& text)
             AppendPlaceable(content, QStringView(&c, 1));
         }
     }
-    ReplaceContent(pane, content, 1, TPlaced::Message);
+    TPaneLines split;
+    split.Lines = 1;
+    split.Length = content.size();
+    split.Made = std::move(content);
+    ReplaceContent(pane, text, split, TPlaced::Message);
 }
 
 void ClearPane(QPlainTextEdit& pane)
 {
-    ReplaceContent(pane, QString(), 0, TPlaced::Text);
+    ReplaceContent(pane, QString(), TPaneLines{}, TPlaced::Text);
 }
 
 void AppendLinesToPane(QPlainTextEdit& pane, const QStringList& lines)

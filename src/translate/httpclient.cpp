@@ -180,6 +180,14 @@ size_t THttpClient::TImpl::OnWrite(char* data, size_t size, size_t count, void* 
         d->FTooLarge = true;
         return 0;
     }
+    if (d->FBody.isEmpty()) {
+        // Room for the whole answer when its length is known: a large answer
+        // grown piece by piece is copied again and again.
+        curl_off_t length = -1;
+        if (d->FApi->EasyGetinfo(d->FCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length > 0 && length <= d->FAnswerLimit)
+            d->FBody.reserve(static_cast<qsizetype>(length));
+    }
     d->FBody.append(data, static_cast<qsizetype>(bytes));
     return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -31,13 +32,12 @@ constexpr bool IsKept(unsigned char c)
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
-} // namespace
-
-QByteArray UrlEncode(const QByteArray& bytes)
+// UrlEncode onto the end of `out`.
+void AppendUrlEncoded(QByteArray& out, const QByteArray& bytes)
 {
-    QByteArray out;
-    out.resize(bytes.size() * 3);
-    char* dst = out.data();
+    const qsizetype start = out.size();
+    out.resize(start + bytes.size() * 3);
+    char* dst = out.data() + start;
     for (const char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == 0)
@@ -53,6 +53,14 @@ QByteArray UrlEncode(const QByteArray& bytes)
         }
     }
     out.truncate(dst - out.constData());
+}
+
+} // namespace
+
+QByteArray UrlEncode(const QByteArray& bytes)
+{
+    QByteArray out;
+    AppendUrlEncoded(out, bytes);
     return out;
 }
 
@@ -98,18 +106,24 @@ QByteArray ToUtf8(const QString& text)
 TTranslateRequest FormTranslateRequest(const QString& serviceBaseUrl, const QString& text,
                                        const QString& sourceLang, const QString& targetLang)
 {
-    const QByteArray q = UrlEncode(ToUtf8(text));
     const QByteArray base = serviceBaseUrl.toUtf8();
     const QByteArray sl = sourceLang.toLatin1();
     const QByteArray tl = targetLang.toLatin1();
 
+    // The fields are made once, in place: a large text is megabytes.
+    static constexpr char Head[] = "client=gtx&dt=t&q=";
+    QByteArray fields(Head);
+    AppendUrlEncoded(fields, ToUtf8(text));
+    const qsizetype encoded = fields.size() - qsizetype(sizeof Head - 1);
+    fields.append("&sl=").append(sl).append("&tl=").append(tl);
+
     TTranslateRequest request;
-    if (q.size() < PostThreshold) {
-        request.Url = base + TranslatePath + "?client=gtx&dt=t&q=" + q + "&sl=" + sl + "&tl=" + tl;
+    request.Url = base + TranslatePath;
+    if (encoded < PostThreshold) {
+        request.Url.append('?').append(fields);
         return request;
     }
     request.Post = true;
-    request.Url = base + TranslatePath;
-    request.Body = "client=gtx&dt=t&q=" + q + "&sl=" + sl + "&tl=" + tl;
+    request.Body = std::move(fields);
     return request;
 }

@@ -29,6 +29,8 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <atomic>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -73,6 +75,24 @@ QStringList Texts(std::initializer_list<const char*> texts)
     return list;
 }
 
+// Runs an action once, when the watched widget becomes enabled.
+class TOnEnabled final : public QObject
+{
+public:
+    explicit TOnEnabled(std::function<void()> action) : FAction(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled() && FAction)
+            std::exchange(FAction, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> FAction;
+};
+
 } // namespace
 
 class TestTranslate : public QObject
@@ -108,6 +128,7 @@ private slots:
     void quittingWithJobInFlight();
     void outsideTextWaitsForTheRunningJob_data();
     void outsideTextWaitsForTheRunningJob();
+    void outsideTextRightAfterAnAnswer();
     void swapWaitsForTheRunningJob();
     void cancelGivesThePaneBack_data();
     void cancelGivesThePaneBack();
@@ -684,6 +705,30 @@ void TestTranslate::outsideTextWaitsForTheRunningJob()
     QCOMPARE(PaneText(*FWindow->Controls().E1), outside.last());
     DeliverPostedEvents();
     QCOMPARE(FServer->Requests().size(), 2);
+}
+
+void TestTranslate::outsideTextRightAfterAnAnswer()
+{
+    FServer->SetHandler([](const TRecordedRequest& request) {
+        const QByteArray line = request.RequestLine;
+        const qsizetype from = line.indexOf("q=") + 2;
+        const QByteArray text = line.mid(from, line.indexOf('&', from) - from);
+        return TReply::Json(QByteArray("[[[\"") + text.toUpper() + "\",\"" + text + "\"]]]");
+    });
+    QVERIFY(ShowWindow());
+    SetSource(QStringLiteral("first"));
+    FWindow->Controls().btnTrans->click();
+    // A text from outside comes in just as the answer is shown, before the
+    // finished worker's thread is gone.
+    TOnEnabled queueText([this] {
+        QMetaObject::invokeMethod(
+            FWindow, [this] { FWindow->TranslateText(QStringLiteral("second")); }, Qt::QueuedConnection);
+    });
+    FWindow->Controls().btnTrans->installEventFilter(&queueText);
+
+    QTRY_COMPARE(PaneText(*FWindow->Controls().E2), QStringLiteral("SECOND"));
+    QCOMPARE(FServer->Requests().size(), 2);
+    QTRY_VERIFY(!FWindow->Translating());
 }
 
 void TestTranslate::swapWaitsForTheRunningJob()

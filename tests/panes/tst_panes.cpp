@@ -19,6 +19,9 @@ private slots:
     void emptyContentReadsEmpty();
     void typedItemsReadAsLines();
     void longLines();
+    void sameTextAgainIsNoStep();
+    void historyResetKeepsWhatIsShown_data();
+    void historyResetKeepsWhatIsShown();
     void manyShortLines();
     void tooManyLines();
     void undoHistoryIsBounded();
@@ -66,6 +69,11 @@ void TestPanes::showThenRead_data()
     QTest::newRow("frame marks") << QStringLiteral("a\uFDD0b\uFDD1c")
                                  << QStringList{QStringLiteral("a\uFFFDb\uFFFDc")}
                                  << QStringLiteral("a\uFFFDb\uFFFDc");
+    QTest::newRow("paragraph separator ends a line")
+        << QStringLiteral("a\u2029b") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+        << QStringLiteral("a\r\nb");
+    QTest::newRow("line separator reads back as a line end")
+        << QStringLiteral("a\u2028b") << QStringList{QStringLiteral("a\u2028b")} << QStringLiteral("a\r\nb");
     QTest::newRow("non-BMP text") << QStringLiteral("\U0001F600 ok")
                                   << QStringList{QStringLiteral("\U0001F600 ok")}
                                   << QStringLiteral("\U0001F600 ok");
@@ -85,6 +93,10 @@ void TestPanes::showThenRead()
     for (QTextBlock b = pane.document()->begin(); b.isValid(); b = b.next())
         actual << b.text();
     QCOMPARE(actual, paragraphs);
+    QCOMPARE(PaneText(pane), paneText);
+    // The same once the pane has changed since: read from the document.
+    pane.undo();
+    pane.redo();
     QCOMPARE(PaneText(pane), paneText);
 }
 
@@ -146,6 +158,70 @@ void TestPanes::longLines()
     // The limit is per line, also for the last line of the text.
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ShowTextInPane(pane, fullLine + QLatin1Char('y')));
     QCOMPARE(PaneText(pane), QString());
+}
+
+void TestPanes::sameTextAgainIsNoStep()
+{
+    TPaneEdit pane(SourcePane, false, nullptr);
+    ShowTextInPane(pane, QStringLiteral("one\r\ntwo"));
+    const int steps = pane.document()->availableUndoSteps();
+
+    // Typed and taken back: the pane shows the placed text again.
+    QTextCursor cursor(pane.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("!"));
+    pane.undo();
+    ShowTextInPane(pane, QStringLiteral("one\r\ntwo"));
+    // Other line ends, the same lines.
+    ShowTextInPane(pane, QStringLiteral("one\ntwo\n"));
+    QCOMPARE(pane.document()->availableUndoSteps(), steps);
+    QCOMPARE(PaneText(pane), QStringLiteral("one\r\ntwo"));
+
+    // What the user adds is read from the pane.
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("!"));
+    QCOMPARE(PaneText(pane), QStringLiteral("one\r\ntwo!"));
+    ShowTextInPane(pane, QStringLiteral("one\ntwo"));
+    QCOMPARE(PaneText(pane), QStringLiteral("one\r\ntwo"));
+
+    // A line too long fails again, and changes nothing the second time.
+    const QString tooLong = QStringLiteral("a\r\n") + QString(MaxPaneLineLength + 1, QLatin1Char('x'));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ShowTextInPane(pane, tooLong));
+    const int afterFailure = pane.document()->availableUndoSteps();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ShowTextInPane(pane, tooLong));
+    QCOMPARE(pane.document()->availableUndoSteps(), afterFailure);
+    QCOMPARE(PaneText(pane), QStringLiteral("a"));
+}
+
+void TestPanes::historyResetKeepsWhatIsShown_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("text the program placed") << false;
+    QTest::newRow("text the user typed") << true;
+}
+
+void TestPanes::historyResetKeepsWhatIsShown()
+{
+    QFETCH(bool, typed);
+    TPaneEdit pane(SourcePane, false, nullptr);
+    // A tab is part of a placed line, an item of its own in typed text.
+    if (typed) {
+        QTextCursor(pane.document()).insertText(QStringLiteral("a\tb\nc"));
+        AppendLinesToPane(pane, {QStringLiteral("d")});
+        QCOMPARE(PaneText(pane), QStringLiteral("a\r\n\r\nb\r\nc\r\nd"));
+    } else {
+        ShowTextInPane(pane, QStringLiteral("a\tb\r\nc\r\nd"));
+    }
+    const QString before = PaneText(pane);
+    // More than the whole history takes, in one step: the older history goes
+    // first, and what was shown comes back with one undo.
+    const QString big = QStringList(12000, QString(3000, QLatin1Char('y'))).join(CrLf);
+    ShowTextInPane(pane, big);
+    pane.undo();
+    QCOMPARE(PaneText(pane), before);
+    QVERIFY(!pane.document()->isUndoAvailable());
+    pane.redo();
+    QCOMPARE(PaneText(pane), big);
 }
 
 void TestPanes::manyShortLines()

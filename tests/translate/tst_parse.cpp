@@ -46,6 +46,9 @@ void TestParse::notTranslations_data()
     QTest::newRow("element 0 a non-JSON string") << QByteArray(R"(["no"])");
     QTest::newRow("segment a number") << QByteArray(R"([[["a"],7]])");
     QTest::newRow("segment null") << QByteArray(R"([[null]])");
+    QTest::newRow("segment a number after a good one") << QByteArray(R"([[["a"],7],null,"en"])");
+    QTest::newRow("malformed after the segments") << QByteArray(R"([[["a"]],{"x":}])");
+    QTest::newRow("unclosed after the segments") << QByteArray(R"([[["a"]],[1,2)");
     // Not well-formed UTF-8, which the service's text never is.
     QTest::newRow("stray continuation byte") << QByteArray("[[[\"a\x80\"]]]");
     QTest::newRow("truncated sequence") << QByteArray("[[[\"a\xE2\x82\"]]]");
@@ -88,6 +91,18 @@ void TestParse::answers_data()
         << QByteArray(R"([[["one\r\n"],["two"]]])") << QStringLiteral("one\r\ntwo");
     QTest::newRow("whitespace around") << QByteArray(" \r\n[[[\"a\"]]]\n") << QStringLiteral("a");
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[[[\"a\"]]]") << QStringLiteral("a");
+    // Only the first element of each segment counts, whatever follows it or
+    // the segments.
+    QTest::newRow("later elements and values skipped")
+        << QByteArray(R"([[["a",{"x":[1,"y"]},[2,[3]]],["b",null,"c"]],[["z"]],{"k":"v"},"en"])")
+        << QStringLiteral("ab");
+    QTest::newRow("array as element 0 is written compactly")
+        << QByteArray(R"([[[["x", 1]],["y"]]])") << QStringLiteral(R"(["x",1]y)");
+    QTest::newRow("segment as string after an array")
+        << QByteArray(R"([[["a"],"[\"b\"]"]])") << QStringLiteral("ab");
+    QTest::newRow("large and negative numbers")
+        << QByteArray(R"([[[18446744073709551615],[-7],[1.5e3],[-0.0]]])")
+        << QStringLiteral("18446744073709551615-71500.0-0.0");
     // What the service translates is its answer, whatever it says.
     QTest::newRow("a failure text translated") << QByteArray(R"([[["Connection Closed Gracefully."]]])")
                                                << QStringLiteral("Connection Closed Gracefully.");
