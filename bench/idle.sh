@@ -53,7 +53,9 @@ start() {
   if [ "$exe" = "$parlino" ]; then
     cp -p "$(dirname "$parlino")"/* "$home/bin/"
     exe=$home/bin/$(basename "$parlino")
-    printf '[General]\nMinimize=%s\n' "$minimize" >"$home/bin/Parlino.ini"
+    # The one-time notice of the first close lives for a few seconds: what is
+    # measured is the tray's idle life after it.
+    printf '[General]\nMinimize=%s\nTrayNoticeShown=1\n' "$minimize" >"$home/bin/Parlino.ini"
   fi
   HOME=$home XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$home/run \
     "$exe" "$@" >/dev/null 2>&1 &
