@@ -14,6 +14,7 @@
 #include "app/translationrun.h"
 #include "app/trayicon.h"
 #include "app/windowcancel.h"
+#include "app/windowdictionary.h"
 #include "app/windowkeys.h"
 #include "app/windowlanguage.h"
 #include "app/windowsize.h"
@@ -64,6 +65,7 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
     FResultHold = std::make_unique<TResultHold>(*FUi.E2);
     FCancel = std::make_unique<TWindowCancel>(*this, FUi, Reported([this] { btnCancelClick(); }));
     FSwapUndo = std::make_unique<TSwapUndo>(FUi);
+    FDictionary = std::make_unique<TWindowDictionary>(FUi, *FHttp, [this](const QString& text) { TranslateText(text); });
     FUi.CoolTrayIcon1 = new TTrayIcon(FUi.pmHelp, this);
     FTray = std::make_unique<TWindowTray>(*this, *FUi.CoolTrayIcon1, *FUi.miClose);
     connect(FUi.CoolTrayIcon1, &TTrayIcon::Click, this, &TfrmMain::CoolTrayIcon1Click);
@@ -338,6 +340,7 @@ void TfrmMain::btnCancelClick()
     // for Translate; the user asked for no translation now.
     FWaitingText.reset();
     FResultHold->Release();
+    FDictionary->Hide();
     EndJobOnWindow();
     FUi.Bar->showMessage(ProgramText(ProgramTextId::Cancelled));
     FUi.btnTrans->setFocus();
@@ -357,6 +360,7 @@ void TfrmMain::ApplyInterfaceLanguage()
 {
     const QString shown = FLanguage->Apply();
     FKeys->LanguageApplied(shown);
+    FDictionary->SetInterfaceLanguage(shown);
     if (FCancel)
         FCancel->ApplyTexts();
 }
@@ -384,6 +388,7 @@ void TfrmMain::StartTranslation(const QString& text)
         return;
     }
     FLanguage->RememberPair();
+    FDictionary->Hide();
 
     FSourceText = text;
     if (FSourceText.isEmpty())
@@ -472,6 +477,8 @@ void TfrmMain::WMTranslateDone(TJobEvent& event)
         if (TTranslation* done = outcome.Translation()) {
             translation = std::move(done->Text);
             ShowTextInPane(*FUi.E2, translation);
+            if (done->Engine == TEngineId::Service)
+                FDictionary->Translated(FSourceText, Settings.FromLang, Settings.ToLang, Settings.ServiceBaseUrl);
         } else {
             ShowResultMessage(outcome.Failure()->Shown);
         }

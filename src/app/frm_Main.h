@@ -21,6 +21,7 @@ class TResultHold;
 class TSwapUndo;
 class TTranslationRun;
 class TWindowCancel;
+class TWindowDictionary;
 class TWindowKeys;
 class TWindowLanguage;
 class TWindowTray;
@@ -207,6 +208,9 @@ private:
     std::unique_ptr<TResultHold> FResultHold;
     std::unique_ptr<TWindowCancel> FCancel;
     std::unique_ptr<TSwapUndo> FSwapUndo;
+    // The dictionary card under the result pane; after the client, whose
+    // proxy its own client copies.
+    std::unique_ptr<TWindowDictionary> FDictionary;
     // Why the configured proxy is not in use (a port that is no port).
     QString FProxyProblem;
     QString FSourceText;

@@ -75,6 +75,9 @@ void TfrmOptions::BuildControls()
     tsShortcut = new QWidget(PageControl1);
     tsShortcut->setObjectName(QStringLiteral("tsShortcut"));
     PageControl1->addTab(tsShortcut, ProgramText(ProgramTextId::ShortcutTab));
+    tsDictionary = new QWidget(PageControl1);
+    tsDictionary->setObjectName(QStringLiteral("tsDictionary"));
+    PageControl1->addTab(tsDictionary, ProgramText(ProgramTextId::DictionaryTab));
     btnDefault = Placed(new QPushButton(this), "btnDefault", QRect(12, 286, 75, 25));
     btnOk = Placed(new QPushButton(QStringLiteral("&OK"), this), "btnOk", QRect(371, 286, 75, 25));
     btnOk->setDefault(true);
@@ -146,6 +149,9 @@ void TfrmOptions::BuildControls()
     labShortcutHint->setWordWrap(true);
     labShortcutHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    chkDictionary = Placed(new QCheckBox(ProgramText(ProgramTextId::DictionaryCheck), tsDictionary), "chkDictionary",
+                           QRect(10, 12, 407, 17));
+
     // How the controls follow the dialog when it grows to its texts: the
     // pages and their boxes widen with it, the buttons keep to their corners.
     constexpr Qt::Edges across = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge;
@@ -187,6 +193,7 @@ void TfrmOptions::BindSettings()
     Bind(edtPassword, &TParams::Password, always);
     // The pages beyond the designed ones.
     Bind(edtShortcut, &TParams::TranslateShortcut);
+    Bind(chkDictionary, &TParams::Dictionary);
 
     // The keyboard order: the page tabs, each page's controls as they stand
     // on it (top to bottom, then left to right; the bindings keep the order

@@ -89,6 +89,9 @@ public:
     QLabel* labShortcutHint = nullptr;
     // Why the last key pressed in the shortcut field was refused.
     QLabel* labShortcutRefused = nullptr;
+    // Whether a word's translation brings its dictionary card.
+    QWidget* tsDictionary = nullptr;
+    QCheckBox* chkDictionary = nullptr;
     QPushButton* btnDefault = nullptr;
     QPushButton* btnOk = nullptr;
 

@@ -121,7 +121,13 @@
     X(HintCancel, "Cancel the translation") \
     X(Cancelled, "Cancelled") \
     X(Detected, "Detected: %1") \
-    X(ShortcutTaken, "Parlino cannot use this shortcut: %1.")
+    X(ShortcutTaken, "Parlino cannot use this shortcut: %1.") \
+    X(DictionaryTab, "&Dictionary") \
+    X(DictionaryCheck, "Show a dictionary card for &words") \
+    X(DictionaryDidYouMean, "Did you mean:") \
+    X(DictionaryDefinitions, "Definitions") \
+    X(DictionaryExamples, "Examples") \
+    X(DictionarySynonyms, "Synonyms")
 // clang-format on
 
 enum class ProgramTextId

@@ -46,6 +46,9 @@ struct TParams
     QString OpenFolder;
     QString SaveTextFolder;
     QString SaveHtmlFolder;
+    // Ask for a dictionary card (other meanings, examples, synonyms) after
+    // translating a word or a short phrase.
+    bool Dictionary = true;
 };
 
 struct TSettings : TParams
@@ -94,7 +97,8 @@ inline const QString Connection = QStringLiteral("Connection");
     X(WindowMaximized, General, AsStored)                                                                    \
     X(OpenFolder, General, AsStored)                                                                         \
     X(SaveTextFolder, General, AsStored)                                                                     \
-    X(SaveHtmlFolder, General, AsStored)
+    X(SaveHtmlFolder, General, AsStored)                                                                     \
+    X(Dictionary, General, EmptyIsTrue)
 
 enum class TSettingKey
 {

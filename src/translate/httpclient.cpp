@@ -480,6 +480,13 @@ QByteArray THttpClient::Post(const QByteArray& url, const QByteArray& body)
     return FImpl->Perform(url, &body);
 }
 
+std::unique_ptr<IHttpClient> THttpClient::Sibling() const
+{
+    auto sibling = std::make_unique<THttpClient>();
+    sibling->SetProxy(Proxy());
+    return sibling;
+}
+
 void THttpClient::SetProxy(const TProxySettings& proxy)
 {
     std::lock_guard lock(FImpl->FConfigMutex);

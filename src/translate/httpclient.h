@@ -119,6 +119,11 @@ public:
 
     // Any thread: ends a running request soon, with an error.
     virtual void Abort() = 0;
+
+    // Main thread: a new client of the same kind with this one's proxy, for
+    // requests that run beside this client's (the dictionary card); none
+    // when there is no such client (a test's stand-in).
+    virtual std::unique_ptr<IHttpClient> Sibling() const { return nullptr; }
 };
 
 // The client over one libcurl easy handle, so a kept-alive connection serves
@@ -138,6 +143,7 @@ public:
     void SetProxy(const TProxySettings& proxy) override;
     TProxySettings Proxy() const override;
     void Abort() override;
+    std::unique_ptr<IHttpClient> Sibling() const override;
 
     // Limits against a silent, slow or endless server. Defaults: 30 s to
     // connect, 60 s without a byte of the answer, 120 s for the whole request,

@@ -139,6 +139,7 @@ void TestSettings::loadsDefaultsWithoutFile()
     QCOMPARE(p.FontSize, 14);
     QVERIFY(p.NoProxy);
     QVERIFY(p.OfflineFallback);
+    QVERIFY(p.Dictionary);
     QVERIFY(!p.AutoRun && !p.Minimize && !p.AutoPaste && !p.AutoCopy);
     QVERIFY(p.FromLang.isEmpty() && p.ToLang.isEmpty() && p.DisplayLanguageCode.isEmpty());
     QVERIFY(p.Address.isEmpty() && p.Port.isEmpty() && p.UserName.isEmpty() && p.Password.isEmpty());
