@@ -103,19 +103,18 @@ QByteArray ToUtf8(const QString& text)
     return out;
 }
 
-TTranslateRequest FormTranslateRequest(const QString& serviceBaseUrl, const QString& text,
-                                       const QString& sourceLang, const QString& targetLang)
+TTranslateRequest FormServiceRequest(const QString& serviceBaseUrl, QByteArrayView head, const QString& text,
+                                     const QString& sourceLang, const QString& targetLang, QByteArrayView tail)
 {
     const QByteArray base = serviceBaseUrl.toUtf8();
     const QByteArray sl = sourceLang.toLatin1();
     const QByteArray tl = targetLang.toLatin1();
 
     // The fields are made once, in place: a large text is megabytes.
-    static constexpr char Head[] = "client=gtx&dt=t&q=";
-    QByteArray fields(Head);
+    QByteArray fields(head.data(), head.size());
     AppendUrlEncoded(fields, ToUtf8(text));
-    const qsizetype encoded = fields.size() - qsizetype(sizeof Head - 1);
-    fields.append("&sl=").append(sl).append("&tl=").append(tl);
+    const qsizetype encoded = fields.size() - head.size();
+    fields.append("&sl=").append(sl).append("&tl=").append(tl).append(tail);
 
     TTranslateRequest request;
     request.Url = base + TranslatePath;
@@ -126,4 +125,10 @@ TTranslateRequest FormTranslateRequest(const QString& serviceBaseUrl, const QStr
     request.Post = true;
     request.Body = std::move(fields);
     return request;
+}
+
+TTranslateRequest FormTranslateRequest(const QString& serviceBaseUrl, const QString& text,
+                                       const QString& sourceLang, const QString& targetLang)
+{
+    return FormServiceRequest(serviceBaseUrl, "client=gtx&dt=t&q=", text, sourceLang, targetLang, {});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Percent-encodes bytes by the service's rule: the 72 characters
@@ -26,3 +27,10 @@ struct TTranslateRequest
 
 TTranslateRequest FormTranslateRequest(const QString& serviceBaseUrl, const QString& text,
                                        const QString& sourceLang, const QString& targetLang);
+
+// A request to the translation endpoint by the designed rules: `head` (the
+// fields before the text, ending in "q="), the text, sl and tl, then `tail`
+// (further fields, each starting with "&"). GET below PostThreshold, POST
+// from there on.
+TTranslateRequest FormServiceRequest(const QString& serviceBaseUrl, QByteArrayView head, const QString& text,
+                                     const QString& sourceLang, const QString& targetLang, QByteArrayView tail);
