@@ -143,13 +143,14 @@ void TDictionaryPanel::Clear()
     FSuggestion.clear();
     if (isHidden())
         return;
-    // The focus goes back to the result pane rather than nowhere.
-    const bool hadFocus = hasFocus();
+    // The focus goes back to the result pane, the control before the card.
+    if (hasFocus()) {
+        if (QWidget* before = previousInFocusChain())
+            before->setFocus();
+    }
     hide();
     clear();
     Realign();
-    if (hadFocus && parentWidget())
-        parentWidget()->focusNextChild();
 }
 
 bool TDictionaryPanel::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,7 @@
 #include "app/maincontrols.h"
 #include "panes/paneedit.h"
 #include "settings/settings.h"
+#include "translate/httpclient.h"
 #include "translate/dictionary.h"
 
 #include <utility>
