@@ -208,8 +208,7 @@ private:
     std::unique_ptr<TResultHold> FResultHold;
     std::unique_ptr<TWindowCancel> FCancel;
     std::unique_ptr<TSwapUndo> FSwapUndo;
-    // The dictionary card under the result pane; after the client, whose
-    // proxy its own client copies.
+    // The dictionary card under the result pane.
     std::unique_ptr<TWindowDictionary> FDictionary;
     // Why the configured proxy is not in use (a port that is no port).
     QString FProxyProblem;

@@ -15,7 +15,10 @@ TWindowDictionary::TWindowDictionary(TMainControls& ui, const IHttpClient& http,
                                      std::function<void(const QString&)> translate)
     : FHttp(http), FPanel(new TDictionaryPanel(ui.pnlTo)), FRun(new TDictionaryRun)
 {
-    FRun->setParent(this);
+    // Owned by the panel, so that it lives as long as the window's children
+    // and can be found among them.
+    FRun->setParent(FPanel);
+    FRun->setObjectName(QStringLiteral("DictionaryRun"));
     if (auto* layout = qobject_cast<TAlignLayout*>(ui.pnlTo->layout()))
         layout->AddAligned(FPanel, TAlignLayout::TAlign::Bottom, FPanel->height());
     // In the keyboard order right after the result pane.
@@ -28,7 +31,6 @@ TWindowDictionary::TWindowDictionary(TMainControls& ui, const IHttpClient& http,
     connect(ui.E1, &QPlainTextEdit::textChanged, this, &TWindowDictionary::Hide);
 }
 
-// The run's threads end (aborted) before the client they copied goes.
 TWindowDictionary::~TWindowDictionary() = default;
 
 void TWindowDictionary::SetInterfaceLanguage(const QString& code)
