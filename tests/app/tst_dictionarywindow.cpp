@@ -145,11 +145,13 @@ void TestDictionaryWindow::wordShowsCard()
     const QString text = Panel()->toPlainText();
     for (const QString& part : {u"noun"_s, u"榜样"_s, u"example, model"_s, u"Lìzi"_s, u"Definitions"_s,
                                 u"a thing characteristic of its kind"_s, u"Examples"_s,
-                                u"an example of <i>the</i> genre"_s, u"Synonyms"_s, u"instance, case"_s})
+                                u"an example of the genre"_s, u"Synonyms"_s, u"instance, case"_s})
         QVERIFY2(text.contains(part), qPrintable(part + u" in "_s + text));
     QVERIFY(!text.contains(u"Did you mean"_s));
-    // Only the marked word is bold; the service's other markup is text.
-    const QString html = TDictionaryPanel::CardHtml(*ParseDictionaryCard(Card()));
+    // Only the emphasised range is bold; markup in the text stays text.
+    TDictionaryCard marked;
+    marked.Examples.append({u"an example of <i>the</i> genre"_s, {{3, 7}}});
+    const QString html = TDictionaryPanel::CardHtml(marked);
     QVERIFY2(html.contains(u"an <b>example</b> of &lt;i&gt;the&lt;/i&gt; genre"_s), qPrintable(html));
 
     // Copyable: selected and copied as text.
