@@ -4,6 +4,7 @@
 #include "lang/programtexts.h"
 
 #include <QEvent>
+#include <QVBoxLayout>
 #include <QUrl>
 #include <algorithm>
 
@@ -49,19 +50,24 @@ QString EmphasisedExample(const TDictionaryCard::TExample& example)
 
 } // namespace
 
-TDictionaryPanel::TDictionaryPanel(QWidget* parent) : QTextBrowser(parent)
+TDictionaryPanel::TDictionaryPanel(QWidget* area) : FArea(area), FHolder(new QWidget(area))
 {
+    FHolder->setObjectName(QStringLiteral("pnlDictionary"));
+    // The result pane's side margins, and a little space below it.
+    auto* layout = new QVBoxLayout(FHolder);
+    layout->setContentsMargins(5, 4, 5, 0);
+    layout->addWidget(this);
     setObjectName(QStringLiteral("memDictionary"));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::TextBrowserInteraction);
     setFocusPolicy(Qt::StrongFocus);
-    hide();
+    FHolder->hide();
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (url.toString() == SuggestionLink && !FSuggestion.isEmpty())
             emit DidYouMean(FSuggestion);
     });
-    parent->installEventFilter(this);
+    area->installEventFilter(this);
 }
 
 QString TDictionaryPanel::CardHtml(const TDictionaryCard& card)
@@ -132,8 +138,8 @@ void TDictionaryPanel::ShowCard(const TDictionaryCard& card)
 {
     FSuggestion = card.DidYouMean;
     setHtml(CardHtml(card));
-    if (isHidden()) {
-        show();
+    if (FHolder->isHidden()) {
+        FHolder->show();
         FitHeight();
     }
 }
@@ -141,21 +147,21 @@ void TDictionaryPanel::ShowCard(const TDictionaryCard& card)
 void TDictionaryPanel::Clear()
 {
     FSuggestion.clear();
-    if (isHidden())
+    if (FHolder->isHidden())
         return;
     // The focus goes back to the result pane, the control before the card.
     if (hasFocus()) {
         if (QWidget* before = previousInFocusChain())
             before->setFocus();
     }
-    hide();
+    FHolder->hide();
     clear();
     Realign();
 }
 
 bool TDictionaryPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && !isHidden())
+    if (watched == FArea && event->type() == QEvent::Resize && !FHolder->isHidden())
         FitHeight();
     return QTextBrowser::eventFilter(watched, event);
 }
@@ -163,14 +169,14 @@ bool TDictionaryPanel::eventFilter(QObject* watched, QEvent* event)
 void TDictionaryPanel::FitHeight()
 {
     // Half of the result area: the result pane keeps the other half.
-    const int height = std::max(parentWidget()->height() / 2, fontMetrics().height() * 3);
-    if (height != this->height())
-        resize(width(), height);
+    const int height = std::max(FArea->height() / 2, fontMetrics().height() * 4);
+    if (height != FHolder->height())
+        FHolder->resize(FHolder->width(), height);
     Realign();
 }
 
 void TDictionaryPanel::Realign()
 {
-    if (auto* layout = qobject_cast<TAlignLayout*>(parentWidget()->layout()))
+    if (auto* layout = qobject_cast<TAlignLayout*>(FArea->layout()))
         layout->Realign();
 }

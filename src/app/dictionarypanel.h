@@ -13,7 +13,11 @@ class TDictionaryPanel final : public QTextBrowser
     Q_OBJECT
 
 public:
-    explicit TDictionaryPanel(QWidget* parent);
+    // Made inside a holder that is a child of `area`, the result area, which
+    // lays the holder out under the result pane.
+    explicit TDictionaryPanel(QWidget* area);
+
+    QWidget* Holder() const { return FHolder; }
 
     // Shows the card; it takes part of the result area's height.
     void ShowCard(const TDictionaryCard& card);
@@ -35,5 +39,7 @@ private:
     void FitHeight();
     void Realign();
 
+    QWidget* FArea;
+    QWidget* FHolder;
     QString FSuggestion;
 };

@@ -20,7 +20,7 @@ TWindowDictionary::TWindowDictionary(TMainControls& ui, const IHttpClient& http,
     FRun->setParent(FPanel);
     FRun->setObjectName(QStringLiteral("DictionaryRun"));
     if (auto* layout = qobject_cast<TAlignLayout*>(ui.pnlTo->layout()))
-        layout->AddAligned(FPanel, TAlignLayout::TAlign::Bottom, FPanel->height());
+        layout->AddAligned(FPanel->Holder(), TAlignLayout::TAlign::Bottom, FPanel->Holder()->height());
     // In the keyboard order right after the result pane.
     QWidget::setTabOrder(ui.E2, FPanel);
     connect(FRun, &TDictionaryRun::CardReady, FPanel, [this](const TDictionaryCard& card) { FPanel->ShowCard(card); });

@@ -103,7 +103,7 @@ void TestDictionaryWindow::Open()
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow));
     QVERIFY(Panel() && Run());
-    QVERIFY(Panel()->isHidden());
+    QVERIFY(!Panel()->isVisible());
 }
 
 void TestDictionaryWindow::Translate(const QString& text)
@@ -140,7 +140,7 @@ void TestDictionaryWindow::wordShowsCard()
     QVERIFY(FWindow->Controls().E2->isVisible());
     QVERIFY(FWindow->Controls().E2->height() < resultHeight);
     QVERIFY(FWindow->Controls().E2->height() > 0);
-    QVERIFY(!Panel()->geometry().intersects(FWindow->Controls().E2->geometry()));
+    QVERIFY(!Panel()->Holder()->geometry().intersects(FWindow->Controls().E2->geometry()));
 
     const QString text = Panel()->toPlainText();
     for (const QString& part : {u"noun"_s, u"榜样"_s, u"example, model"_s, u"Lìzi"_s, u"Definitions"_s,
@@ -154,14 +154,14 @@ void TestDictionaryWindow::wordShowsCard()
     const QString html = TDictionaryPanel::CardHtml(marked);
     QVERIFY2(html.contains(u"an <b>example</b> of &lt;i&gt;the&lt;/i&gt; genre"_s), qPrintable(html));
 
+    if (const QString shot = qEnvironmentVariable("PARLINO_DICTIONARY_SHOT"); !shot.isEmpty())
+        QVERIFY(FWindow->grab().save(shot));
+
     // Copyable: selected and copied as text.
     Panel()->setFocus();
     Panel()->selectAll();
     Panel()->copy();
     QVERIFY(QApplication::clipboard()->text().contains(u"characteristic"_s));
-
-    if (const QString shot = qEnvironmentVariable("PARLINO_DICTIONARY_SHOT"); !shot.isEmpty())
-        QVERIFY(FWindow->grab().save(shot));
 }
 
 void TestDictionaryWindow::sentenceAsksNoCard_data()
@@ -188,7 +188,7 @@ void TestDictionaryWindow::sentenceAsksNoCard()
     QVERIFY(!Run()->Running());
     QCOMPARE(FServer->Requests().size(), 1);
     QVERIFY(!IsCardRequest(FServer->Requests().constFirst()));
-    QVERIFY(Panel()->isHidden());
+    QVERIFY(!Panel()->isVisible());
 }
 
 void TestDictionaryWindow::brokenCardKeepsTranslation_data()
@@ -211,7 +211,7 @@ void TestDictionaryWindow::brokenCardKeepsTranslation()
     Translate(u"example"_s);
     QTRY_VERIFY(!Run()->Running());
     QCOMPARE(FServer->Requests().size(), 2);
-    QVERIFY(Panel()->isHidden());
+    QVERIFY(!Panel()->isVisible());
     QCOMPARE(PaneText(*FWindow->Controls().E2), u"例子"_s);
     QVERIFY(FWindow->Controls().btnTrans->isEnabled());
 }
@@ -225,7 +225,7 @@ void TestDictionaryWindow::newTranslationHidesCard()
 
     // Translating again: gone at the start, back with the new card.
     FWindow->Controls().btnTrans->click();
-    QVERIFY(Panel()->isHidden());
+    QVERIFY(!Panel()->isVisible());
     QTRY_VERIFY(Panel()->isVisible());
 
     // A card that never comes is given up by the next translation; the
@@ -233,11 +233,11 @@ void TestDictionaryWindow::newTranslationHidesCard()
     AnswerCard(TReply::Silent());
     Translate(u"sample"_s);
     QVERIFY(Run()->Running());
-    QVERIFY(Panel()->isHidden());
+    QVERIFY(!Panel()->isVisible());
     AnswerCard(TReply::Json(Card()));
     ShowTextInPane(*FWindow->Controls().E1, u"model"_s);
     QVERIFY(!Run()->Running());
-    QVERIFY(Panel()->isHidden());
+    QVERIFY(!Panel()->isVisible());
     Translate(u"model"_s);
     QTRY_VERIFY(Panel()->isVisible());
 }
