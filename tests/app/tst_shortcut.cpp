@@ -166,6 +166,9 @@ void TestShortcut::init()
     QFile::remove(Settings.IniPath);
     Store(QStringLiteral("FromLang"), QStringLiteral("en"));
     Store(QStringLiteral("ToLang"), QStringLiteral("de"));
+    // These count and hold the translation's own request; the dictionary
+    // card's second request has its own tests (tst_dictionarywindow).
+    Store(QStringLiteral("Dictionary"), QStringLiteral("0"));
 }
 
 void TestShortcut::cleanup()

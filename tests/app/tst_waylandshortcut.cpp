@@ -182,6 +182,9 @@ void TestWaylandShortcut::portalShortcutTranslatesTheSelection()
                    QStringLiteral("en"));
     WriteStringKey(Settings.IniPath, QStringLiteral("General"), QStringLiteral("ToLang"),
                    QStringLiteral("de"));
+    // One request counted: the dictionary card's is tested elsewhere.
+    WriteStringKey(Settings.IniPath, QStringLiteral("General"), QStringLiteral("Dictionary"),
+                   QStringLiteral("0"));
     FWindow = new TfrmMain();
     TSelectionTranslator* translator = CreateSelectionTranslator(*FWindow);
     Settings.ServiceBaseUrl = FServer->BaseUrl();
