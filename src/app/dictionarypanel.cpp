@@ -4,8 +4,8 @@
 #include "lang/programtexts.h"
 
 #include <QEvent>
-#include <QVBoxLayout>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -100,7 +100,8 @@ QString TDictionaryPanel::CardHtml(const TDictionaryCard& card)
         html += Heading(ProgramTextId::DictionaryDefinitions);
         for (const TDictionaryCard::TDefinitionGroup& group : card.Definitions) {
             if (!group.PartOfSpeech.isEmpty())
-                html += QStringLiteral("<p style=\"margin-bottom: 0px\">%1</p>").arg(PartOfSpeech(group.PartOfSpeech));
+                html += QStringLiteral("<p style=\"margin-bottom: 0px\">%1</p>")
+                            .arg(PartOfSpeech(group.PartOfSpeech));
             html += QStringLiteral("<ol style=\"margin-top: 0px\">");
             for (const TDictionaryCard::TDefinition& definition : group.Definitions) {
                 html += QStringLiteral("<li>%1").arg(Escaped(definition.Text));
@@ -126,9 +127,10 @@ QString TDictionaryPanel::CardHtml(const TDictionaryCard& card)
             QStringList sets;
             for (const QStringList& set : group.Sets)
                 sets << Escaped(set.join(QStringLiteral(", ")));
-            html += QStringLiteral("<p style=\"margin-top: 0px; margin-bottom: 2px\">%1%2</p>")
-                        .arg(group.PartOfSpeech.isEmpty() ? QString() : PartOfSpeech(group.PartOfSpeech) + u' ',
-                             sets.join(QStringLiteral("; ")));
+            html +=
+                QStringLiteral("<p style=\"margin-top: 0px; margin-bottom: 2px\">%1%2</p>")
+                    .arg(group.PartOfSpeech.isEmpty() ? QString() : PartOfSpeech(group.PartOfSpeech) + u' ',
+                         sets.join(QStringLiteral("; ")));
         }
     }
     return html;

@@ -31,19 +31,19 @@ bool TDictionaryRun::Start(const IHttpClient& like, const QString& serviceBaseUr
     job->Http = std::move(http);
     IHttpClient* client = job->Http.get();
     const quint64 number = job->Number;
-    job->Thread = QThread::create([this, client, number, serviceBaseUrl, text, sourceLang, targetLang,
-                                   hl = FInterfaceLang] {
-        std::optional<TDictionaryCard> card;
-        try {
-            card = RunDictionaryJob(*client, serviceBaseUrl, text, sourceLang, targetLang, hl);
-        } catch (...) {
-            // The card is an extra: whatever went wrong costs only the card.
-        }
-        // `this` outlives the thread: the destructor waits for it.
-        QMetaObject::invokeMethod(
-            this, [this, number, card = std::move(card), text] { Finished(number, card, text); },
-            Qt::QueuedConnection);
-    });
+    job->Thread = QThread::create(
+        [this, client, number, serviceBaseUrl, text, sourceLang, targetLang, hl = FInterfaceLang] {
+            std::optional<TDictionaryCard> card;
+            try {
+                card = RunDictionaryJob(*client, serviceBaseUrl, text, sourceLang, targetLang, hl);
+            } catch (...) {
+                // The card is an extra: whatever went wrong costs only the card.
+            }
+            // `this` outlives the thread: the destructor waits for it.
+            QMetaObject::invokeMethod(
+                this, [this, number, card = std::move(card), text] { Finished(number, card, text); },
+                Qt::QueuedConnection);
+        });
     job->Thread->setObjectName(QStringLiteral("dictionary"));
     connect(job->Thread, &QThread::finished, this, [this, ended = job.get()] { Ended(ended); });
     FCurrent = number;
@@ -76,7 +76,8 @@ void TDictionaryRun::Finished(quint64 number, const std::optional<TDictionaryCar
 
 void TDictionaryRun::Ended(const TJob* job)
 {
-    const auto held = std::find_if(FJobs.begin(), FJobs.end(), [job](const auto& h) { return h.get() == job; });
+    const auto held =
+        std::find_if(FJobs.begin(), FJobs.end(), [job](const auto& h) { return h.get() == job; });
     if (held == FJobs.end())
         return;
     (*held)->Thread->deleteLater();

@@ -65,7 +65,8 @@ TfrmMain::TfrmMain(std::unique_ptr<IHttpClient> http) : FHttp(std::move(http))
     FResultHold = std::make_unique<TResultHold>(*FUi.E2);
     FCancel = std::make_unique<TWindowCancel>(*this, FUi, Reported([this] { btnCancelClick(); }));
     FSwapUndo = std::make_unique<TSwapUndo>(FUi);
-    FDictionary = std::make_unique<TWindowDictionary>(FUi, *FHttp, [this](const QString& text) { TranslateText(text); });
+    FDictionary = std::make_unique<TWindowDictionary>(FUi, *FHttp,
+                                                      [this](const QString& text) { TranslateText(text); });
     FUi.CoolTrayIcon1 = new TTrayIcon(FUi.pmHelp, this);
     FTray = std::make_unique<TWindowTray>(*this, *FUi.CoolTrayIcon1, *FUi.miClose);
     connect(FUi.CoolTrayIcon1, &TTrayIcon::Click, this, &TfrmMain::CoolTrayIcon1Click);
@@ -478,7 +479,8 @@ void TfrmMain::WMTranslateDone(TJobEvent& event)
             translation = std::move(done->Text);
             ShowTextInPane(*FUi.E2, translation);
             if (done->Engine == TEngineId::Service)
-                FDictionary->Translated(FSourceText, Settings.FromLang, Settings.ToLang, Settings.ServiceBaseUrl);
+                FDictionary->Translated(FSourceText, Settings.FromLang, Settings.ToLang,
+                                        Settings.ServiceBaseUrl);
         } else {
             ShowResultMessage(outcome.Failure()->Shown);
         }

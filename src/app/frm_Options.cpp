@@ -149,8 +149,8 @@ void TfrmOptions::BuildControls()
     labShortcutHint->setWordWrap(true);
     labShortcutHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    chkDictionary = Placed(new QCheckBox(ProgramText(ProgramTextId::DictionaryCheck), tsDictionary), "chkDictionary",
-                           QRect(10, 12, 407, 17));
+    chkDictionary = Placed(new QCheckBox(ProgramText(ProgramTextId::DictionaryCheck), tsDictionary),
+                           "chkDictionary", QRect(10, 12, 407, 17));
 
     // How the controls follow the dialog when it grows to its texts: the
     // pages and their boxes widen with it, the buttons keep to their corners.

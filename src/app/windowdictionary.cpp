@@ -6,8 +6,8 @@
 #include "app/maincontrols.h"
 #include "panes/paneedit.h"
 #include "settings/settings.h"
-#include "translate/httpclient.h"
 #include "translate/dictionary.h"
+#include "translate/httpclient.h"
 
 #include <utility>
 
@@ -23,7 +23,8 @@ TWindowDictionary::TWindowDictionary(TMainControls& ui, const IHttpClient& http,
         layout->AddAligned(FPanel->Holder(), TAlignLayout::TAlign::Bottom, FPanel->Holder()->height());
     // In the keyboard order right after the result pane.
     QWidget::setTabOrder(ui.E2, FPanel);
-    connect(FRun, &TDictionaryRun::CardReady, FPanel, [this](const TDictionaryCard& card) { FPanel->ShowCard(card); });
+    connect(FRun, &TDictionaryRun::CardReady, FPanel,
+            [this](const TDictionaryCard& card) { FPanel->ShowCard(card); });
     connect(FRun, &TDictionaryRun::NoCard, FPanel, &TDictionaryPanel::Clear);
     // Queued: placing the text clears the panel whose link is being handled.
     connect(FPanel, &TDictionaryPanel::DidYouMean, this, std::move(translate), Qt::QueuedConnection);

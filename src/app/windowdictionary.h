@@ -17,7 +17,8 @@ class TWindowDictionary final : public QObject
 public:
     // `translate` places a text in the source pane and translates it, as
     // text from outside is (the spelling suggestion).
-    TWindowDictionary(TMainControls& ui, const IHttpClient& http, std::function<void(const QString&)> translate);
+    TWindowDictionary(TMainControls& ui, const IHttpClient& http,
+                      std::function<void(const QString&)> translate);
     ~TWindowDictionary() override;
 
     void SetInterfaceLanguage(const QString& code);

@@ -62,6 +62,7 @@ private slots:
     void brokenCardKeepsTranslation();
     void newTranslationHidesCard();
     void didYouMeanTranslatesSuggestion();
+    void windowGoesWhileCardRuns();
 
 private:
     void Open();
@@ -265,6 +266,18 @@ void TestDictionaryWindow::didYouMeanTranslatesSuggestion()
     // The suggestion came in as one undo step.
     FWindow->Controls().E1->undo();
     QCOMPARE(PaneText(*FWindow->Controls().E1), u"exampel"_s);
+}
+
+void TestDictionaryWindow::windowGoesWhileCardRuns()
+{
+    AnswerCard(TReply::Silent());
+    Open();
+    Translate(u"example"_s);
+    QVERIFY(Run()->Running());
+    QTRY_COMPARE(FServer->Requests().size(), 2);
+    // The card's request is aborted, not waited for.
+    delete FWindow.data();
+    QVERIFY(!FWindow);
 }
 
 QTEST_MAIN(TestDictionaryWindow)
