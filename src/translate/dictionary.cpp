@@ -44,8 +44,8 @@ bool IsSentenceMark(QChar c)
 
 bool IsLineBreak(QChar c)
 {
-    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' || c == u'\u2028'
-           || c == u'\u2029';
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' || c == u'\u2028' ||
+           c == u'\u2029';
 }
 
 // The element at `index` of an array; null for anything else.
@@ -118,8 +118,8 @@ bool DecodeEntity(const QString& text, qsizetype& at, QString& out)
         return true;
     }
     static const std::pair<QStringView, QChar> Named[] = {
-        {u"amp", u'&'},       {u"lt", u'<'},    {u"gt", u'>'},    {u"quot", u'"'},
-        {u"apos", u'\''},     {u"nbsp", u'\u00A0'}, {u"ndash", u'\u2013'}, {u"mdash", u'\u2014'},
+        {u"amp", u'&'},         {u"lt", u'<'},         {u"gt", u'>'},         {u"quot", u'"'},
+        {u"apos", u'\''},       {u"nbsp", u'\u00A0'},  {u"ndash", u'\u2013'}, {u"mdash", u'\u2014'},
         {u"hellip", u'\u2026'}, {u"lsquo", u'\u2018'}, {u"rsquo", u'\u2019'}, {u"ldquo", u'\u201C'},
         {u"rdquo", u'\u201D'},
     };
@@ -164,7 +164,8 @@ TDictionaryCard::TExample ReadMarkup(const QString& html)
         at = close + 1;
         const bool closing = tag.front() == u'/';
         const QStringView tagName = closing ? tag.mid(1).trimmed() : tag.trimmed();
-        if (tagName.compare(u"b", Qt::CaseInsensitive) != 0 && !tagName.startsWith(u"b ", Qt::CaseInsensitive))
+        if (tagName.compare(u"b", Qt::CaseInsensitive) != 0 &&
+            !tagName.startsWith(u"b ", Qt::CaseInsensitive))
             continue;
         if (!closing) {
             if (bold++ == 0)
@@ -219,8 +220,8 @@ void ReadTransliteration(const json* sentences, TDictionaryCard& card)
     const json& row = sentences->back();
     // A translated segment holds its texts in [0] and [1]; the
     // transliteration row holds none there.
-    if (!row.is_array() || row.size() < 3 || (At(&row, 0) && (*At(&row, 0)).is_string())
-        || (At(&row, 1) && (*At(&row, 1)).is_string()))
+    if (!row.is_array() || row.size() < 3 || (At(&row, 0) && (*At(&row, 0)).is_string()) ||
+        (At(&row, 1) && (*At(&row, 1)).is_string()))
         return;
     card.Transliteration = StringAt(&row, 2).value_or(QString()).trimmed();
     card.SourceTransliteration = StringAt(&row, 3).value_or(QString()).trimmed();
@@ -323,8 +324,8 @@ QString Labelled(const QString& partOfSpeech, const QString& items)
 
 bool TDictionaryCard::IsEmpty() const
 {
-    return Groups.isEmpty() && Definitions.isEmpty() && Synonyms.isEmpty() && Examples.isEmpty()
-           && Transliteration.isEmpty() && SourceTransliteration.isEmpty() && DidYouMean.isEmpty();
+    return Groups.isEmpty() && Definitions.isEmpty() && Synonyms.isEmpty() && Examples.isEmpty() &&
+           Transliteration.isEmpty() && SourceTransliteration.isEmpty() && DidYouMean.isEmpty();
 }
 
 bool WantsDictionary(const QString& text)
