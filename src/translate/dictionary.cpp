@@ -96,9 +96,13 @@ void AppendCodePoint(QString& out, char32_t c)
 // false when there is none there, so the '&' stands for itself.
 bool DecodeEntity(const QString& text, qsizetype& at, QString& out)
 {
-    const qsizetype semicolon = text.indexOf(u';', at + 1);
-    if (semicolon < 0 || semicolon - at > 12)
+    // The longest reference read is "&#1114111;"; looking no further keeps a
+    // text of many '&' linear.
+    constexpr qsizetype MaxReference = 12;
+    qsizetype semicolon = QStringView(text).mid(at + 1, MaxReference).indexOf(u';');
+    if (semicolon < 0)
         return false;
+    semicolon += at + 1;
     const QStringView name = QStringView(text).mid(at + 1, semicolon - at - 1);
     if (name.isEmpty())
         return false;
@@ -133,6 +137,12 @@ bool DecodeEntity(const QString& text, qsizetype& at, QString& out)
     return false;
 }
 
+qsizetype NextOf(const QString& text, QChar c, qsizetype from)
+{
+    const qsizetype at = text.indexOf(c, from);
+    return at < 0 ? text.size() : at;
+}
+
 // The service's marked-up text as plain text: <b> … </b> become emphasis
 // ranges, other tags go, character references are decoded. A '<' that opens
 // no tag stays.
@@ -144,6 +154,11 @@ TDictionaryCard::TExample ReadMarkup(const QString& html)
     int bold = 0;
     qsizetype boldStart = 0;
     qsizetype at = 0;
+    // The next '>' and '<' after a '<', found again only once passed, so that
+    // a text of many '<' stays linear; the size when there is none. A tag
+    // holds no '<'.
+    qsizetype nextClose = -1;
+    qsizetype nextOpen = -1;
     while (at < html.size()) {
         const QChar c = html[at];
         if (c == u'&') {
@@ -153,7 +168,13 @@ TDictionaryCard::TExample ReadMarkup(const QString& html)
             }
             continue;
         }
-        const qsizetype close = c == u'<' ? html.indexOf(u'>', at + 1) : -1;
+        if (c == u'<') {
+            if (nextClose <= at)
+                nextClose = NextOf(html, u'>', at + 1);
+            if (nextOpen <= at)
+                nextOpen = NextOf(html, u'<', at + 1);
+        }
+        const qsizetype close = c == u'<' && nextClose < nextOpen && nextClose < html.size() ? nextClose : -1;
         const QStringView tag = close > at ? QStringView(html).mid(at + 1, close - at - 1) : QStringView();
         const bool isTag = !tag.isEmpty() && (tag.front().isLetter() || tag.front() == u'/');
         if (!isTag) {

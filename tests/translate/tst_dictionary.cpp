@@ -373,6 +373,11 @@ void TestDictionary::exampleMarkup_data()
         << QStringLiteral("<b class=\"w\">w</b>") << QStringLiteral("w") << TEmphasis({{0, 1}});
     QTest::newRow("a lone less-than stays")
         << QStringLiteral("1 < 2 and 3 <4") << QStringLiteral("1 < 2 and 3 <4") << TEmphasis();
+    QTest::newRow("a tag holds no less-than")
+        << QStringLiteral("if a<b then <b>w</b>") << QStringLiteral("if a<b then w") << TEmphasis({{12, 1}});
+    QTest::newRow("many unclosed") << QString(3000, u'<') + QStringLiteral("<b>w</b>") + QString(3000, u'&')
+                                   << QString(3000, u'<') + u'w' + QString(3000, u'&')
+                                   << TEmphasis({{3000, 1}});
     QTest::newRow("named references") << QStringLiteral("&quot;a&quot; &amp; &#39;b&#39; &lt;c&gt;")
                                       << QStringLiteral("\"a\" & 'b' <c>") << TEmphasis();
     QTest::newRow("decoded once") << QStringLiteral("&amp;amp;") << QStringLiteral("&amp;") << TEmphasis();
