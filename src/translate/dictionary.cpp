@@ -241,8 +241,7 @@ void ReadTransliteration(const json* sentences, TDictionaryCard& card)
     const json& row = sentences->back();
     // A translated segment holds its texts in [0] and [1]; the
     // transliteration row holds none there.
-    if (!row.is_array() || row.size() < 3 || (At(&row, 0) && (*At(&row, 0)).is_string()) ||
-        (At(&row, 1) && (*At(&row, 1)).is_string()))
+    if (!row.is_array() || row.size() < 3 || StringAt(&row, 0) || StringAt(&row, 1))
         return;
     card.Transliteration = StringAt(&row, 2).value_or(QString()).trimmed();
     card.SourceTransliteration = StringAt(&row, 3).value_or(QString()).trimmed();
