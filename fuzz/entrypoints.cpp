@@ -4,6 +4,7 @@
 #include "panes/panefiles.h"
 #include "settings/inifile.h"
 #include "settings/inifile_p.h"
+#include "translate/dictionary.h"
 #include "translate/failurecause.h"
 #include "translate/fallback.h"
 #include "translate/outcome.h"
@@ -41,6 +42,17 @@ unsigned char TakeByte(QByteArrayView& data)
     const auto byte = static_cast<unsigned char>(data.front());
     data = data.sliced(1);
     return byte;
+}
+
+bool HasLoneSurrogate(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
 }
 
 int HexValue(char c)
@@ -85,20 +97,59 @@ void AnswerParser(QByteArrayView data)
     }
 }
 
+void DictionaryCard(QByteArrayView data)
+{
+    const std::optional<TDictionaryCard> card = ParseDictionaryCard(data);
+    if (!IsValidUtf8(data)) {
+        Check(!card, "bytes that are not UTF-8 give no card");
+        return;
+    }
+    if (!card)
+        return;
+
+    for (const TDictionaryCard::TGroup& group : card->Groups) {
+        Check(!group.Terms.isEmpty(), "a group has terms");
+        for (qsizetype i = 0; i < group.Terms.size(); ++i) {
+            Check(!group.Terms[i].Word.isEmpty(), "a term has a word");
+            Check(i == 0 || group.Terms[i - 1].Score >= group.Terms[i].Score, "terms are most likely first");
+        }
+    }
+    for (const TDictionaryCard::TSynonymGroup& group : card->Synonyms) {
+        Check(!group.Sets.isEmpty(), "a synonym group has sets");
+        for (const QStringList& set : group.Sets)
+            Check(!set.isEmpty(), "a synonym set has words");
+    }
+    for (const TDictionaryCard::TDefinitionGroup& group : card->Definitions)
+        Check(!group.Definitions.isEmpty(), "a definition group has definitions");
+    for (const TDictionaryCard::TExample& example : card->Examples) {
+        Check(!HasLoneSurrogate(example.Text), "character references decode to whole characters");
+        qsizetype end = 0;
+        for (const auto& [start, length] : example.Emphasis) {
+            Check(start >= end && length > 0 && start + length <= example.Text.size(),
+                  "emphasis ranges are in order, apart and inside the text");
+            end = start + length;
+        }
+    }
+
+    const QString text = DictionaryCardText(*card);
+    Check(text.isEmpty() == card->IsEmpty(), "a card has text exactly when it is not empty");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        Check(u == u'\n' || !(u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029),
+              "the terminal text holds no control character but its line ends");
+    }
+    const QByteArray withMark = QByteArray("\xEF\xBB\xBF") + data.toByteArray();
+    const std::optional<TDictionaryCard> again = ParseDictionaryCard(withMark);
+    Check(again && DictionaryCardText(*again) == text, "a byte-order mark changes nothing");
+}
+
 void RequestEncoder(QByteArrayView data)
 {
     // The input as UTF-16, so that unpaired surrogates occur.
     const QString text(reinterpret_cast<const QChar*>(data.data()), data.size() / 2);
     const QByteArray utf8 = ToUtf8(text);
     Check(IsValidUtf8(utf8), "ToUtf8 gives well-formed UTF-8");
-    bool lone = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            lone = true;
-    }
-    if (!lone)
+    if (!HasLoneSurrogate(text))
         Check(utf8 == text.toUtf8(), "ToUtf8 agrees with Qt on well-formed text");
 
     const QByteArray encoded = UrlEncode(utf8);

@@ -11,6 +11,10 @@ namespace ParlinoFuzz {
 // decoded text would, and an answer is a translation or the parse-failure
 // text, never a failed exchange.
 void AnswerParser(QByteArrayView data);
+// The dictionary card's reader: any answer reads or is refused without a
+// fault, and what it reads holds together (emphasis inside its example,
+// terms most likely first, the terminal text one line per entry).
+void DictionaryCard(QByteArrayView data);
 // The request encoder: percent-encoding and UTF-8 conversion.
 void RequestEncoder(QByteArrayView data);
 // The settings reader and writer: a key written reads back.

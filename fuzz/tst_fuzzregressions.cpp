@@ -23,8 +23,8 @@ void TestFuzzRegressions::replays_data()
 
     const QDir root(QStringLiteral(PARLINO_FUZZ_DIR));
     for (const QString& target :
-         {QStringLiteral("answer"), QStringLiteral("request"), QStringLiteral("settings"),
-          QStringLiteral("langdoc"), QStringLiteral("textfile")}) {
+         {QStringLiteral("answer"), QStringLiteral("dictionary"), QStringLiteral("request"),
+          QStringLiteral("settings"), QStringLiteral("langdoc"), QStringLiteral("textfile")}) {
         for (const QString& folder : {QStringLiteral("corpus"), QStringLiteral("regressions")}) {
             const QDir dir(root.filePath(folder + QLatin1Char('/') + target));
             for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
@@ -45,6 +45,7 @@ void TestFuzzRegressions::replays()
     const QByteArray data = input.readAll();
     const QHash<QString, std::function<void(QByteArrayView)>> entries = {
         {QStringLiteral("answer"), ParlinoFuzz::AnswerParser},
+        {QStringLiteral("dictionary"), ParlinoFuzz::DictionaryCard},
         {QStringLiteral("request"), ParlinoFuzz::RequestEncoder},
         {QStringLiteral("settings"), ParlinoFuzz::SettingsFile},
         {QStringLiteral("langdoc"), ParlinoFuzz::LanguageDocument},

@@ -6,6 +6,7 @@
 #include "platform/processgroup.h"
 #include "settings/settings.h"
 #include "translate/curlloader.h"
+#include "translate/dictionary.h"
 #include "translate/httpclient.h"
 #include "translate/offlineengine.h"
 #include "translate/outcome.h"
@@ -97,16 +98,17 @@ bool IsLanguageCode(const QString& code)
     return region >= 2 && region <= 4 && letters(hyphen + 1, code.size());
 }
 
-// Writes everything to standard output and closes it: a full disk or a closed
-// pipe (with SIGPIPE ignored) must not pass for success with the output cut.
-bool WriteOutput(const QByteArray& bytes)
+// Writes everything to standard output and, when it is the last of it,
+// closes it: a full disk or a closed pipe (with SIGPIPE ignored) must not
+// pass for success with the output cut.
+bool WriteOutput(const QByteArray& bytes, bool last = true)
 {
     errno = 0;
     const bool written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) ==
                          static_cast<size_t>(bytes.size());
     const bool flushed = std::fflush(stdout) == 0;
     const int error = errno;
-    const bool closed = std::fclose(stdout) == 0;
+    const bool closed = !last || std::fclose(stdout) == 0;
     if (written && flushed && closed)
         return true;
     PrintError(QStringLiteral("parlino-translate: unable to write the translation to standard output: %1")
@@ -163,13 +165,33 @@ bool SourceText(const QStringList& arguments, QString& text)
     return true;
 }
 
-// The translation with the terminal's line ends and a final one.
-int PrintTranslation(QString translation)
+// The translation with the terminal's line ends and a final one; `last`
+// false when more output follows.
+int PrintTranslation(QString translation, bool last = true)
 {
     translation.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (!translation.isEmpty() && !translation.endsWith(QLatin1Char('\n')))
         translation += QLatin1Char('\n');
-    return WriteOutput(translation.toUtf8()) ? Success : TranslationFailed;
+    return WriteOutput(translation.toUtf8(), last) ? Success : TranslationFailed;
+}
+
+// The longest the card may take once the translation is out: it is an extra,
+// and a script waits for the tool to end.
+constexpr std::chrono::seconds CardRequestLimit{20};
+
+// After the translation, the dictionary card of a word or a short phrase,
+// set off by an empty line. The card is an extra: when the service has none
+// or it fails, the output and the status are the translation's alone.
+int PrintCard(THttpClient& http, const QString& text, const QString& from, const QString& to)
+{
+    http.SetRequestTimeout(CardRequestLimit);
+    // The part-of-speech names in English, as the tool's other texts.
+    const std::optional<TDictionaryCard> card =
+        RunDictionaryJob(http, DefaultServiceBaseUrl(), text, from, to, QStringLiteral("en"));
+    QByteArray out;
+    if (card && !card->IsEmpty())
+        out = '\n' + DictionaryCardText(*card).toUtf8();
+    return WriteOutput(out) ? Success : TranslationFailed;
 }
 
 // The installed Apertium pairs in Parlino's codes, one a line: source,
@@ -257,7 +279,14 @@ int Run()
         QStringLiteral("list-offline"),
         QStringLiteral("List the installed Apertium pairs in Parlino's language codes and exit; "
                        "status 1 when there is none to use."));
-    parser.addOptions({fromOption, toOption, settingsOption, verboseOption, engineOption, listOfflineOption});
+    const QCommandLineOption dictionaryOption(
+        QStringLiteral("dictionary"),
+        QStringLiteral("For a word or a short phrase, print after the translation what the service's "
+                       "dictionary knows: other translations by part of speech, definitions, examples, "
+                       "synonyms, the transliteration and a spelling suggestion. A second request asks for "
+                       "it; when it fails, the translation and the exit status are as without the option."));
+    parser.addOptions({fromOption, toOption, settingsOption, verboseOption, engineOption, listOfflineOption,
+                       dictionaryOption});
     parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("The text to translate."),
                                  QStringLiteral("[text...]"));
     // process() would end a usage error with status 1; the promise is 2.
@@ -343,7 +372,14 @@ int Run()
     if (TTranslation* translation = outcome.Translation()) {
         if (!translation->Notice.isEmpty())
             PrintError(translation->Notice);
-        return PrintTranslation(std::move(translation->Text));
+        // Only the service has a card; after an offline stand-in it cannot
+        // be reached.
+        const bool card = parser.isSet(dictionaryOption) && translation->Engine == TEngineId::Service &&
+                          WantsDictionary(text);
+        const int printed = PrintTranslation(std::move(translation->Text), !card);
+        if (!card || printed != Success)
+            return printed;
+        return PrintCard(http, text, from, to);
     }
     // What the window shows: the designed text in the pane, the cause in the
     // status bar.

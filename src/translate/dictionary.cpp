@@ -44,8 +44,8 @@ bool IsSentenceMark(QChar c)
 
 bool IsLineBreak(QChar c)
 {
-    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' || c == u'\u2028'
-           || c == u'\u2029';
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' || c == u'\u2028' ||
+           c == u'\u2029';
 }
 
 // The element at `index` of an array; null for anything else.
@@ -96,9 +96,13 @@ void AppendCodePoint(QString& out, char32_t c)
 // false when there is none there, so the '&' stands for itself.
 bool DecodeEntity(const QString& text, qsizetype& at, QString& out)
 {
-    const qsizetype semicolon = text.indexOf(u';', at + 1);
-    if (semicolon < 0 || semicolon - at > 12)
+    // The longest reference read is "&#1114111;"; looking no further keeps a
+    // text of many '&' linear.
+    constexpr qsizetype MaxReference = 12;
+    qsizetype semicolon = QStringView(text).mid(at + 1, MaxReference).indexOf(u';');
+    if (semicolon < 0)
         return false;
+    semicolon += at + 1;
     const QStringView name = QStringView(text).mid(at + 1, semicolon - at - 1);
     if (name.isEmpty())
         return false;
@@ -118,8 +122,8 @@ bool DecodeEntity(const QString& text, qsizetype& at, QString& out)
         return true;
     }
     static const std::pair<QStringView, QChar> Named[] = {
-        {u"amp", u'&'},       {u"lt", u'<'},    {u"gt", u'>'},    {u"quot", u'"'},
-        {u"apos", u'\''},     {u"nbsp", u'\u00A0'}, {u"ndash", u'\u2013'}, {u"mdash", u'\u2014'},
+        {u"amp", u'&'},         {u"lt", u'<'},         {u"gt", u'>'},         {u"quot", u'"'},
+        {u"apos", u'\''},       {u"nbsp", u'\u00A0'},  {u"ndash", u'\u2013'}, {u"mdash", u'\u2014'},
         {u"hellip", u'\u2026'}, {u"lsquo", u'\u2018'}, {u"rsquo", u'\u2019'}, {u"ldquo", u'\u201C'},
         {u"rdquo", u'\u201D'},
     };
@@ -133,6 +137,12 @@ bool DecodeEntity(const QString& text, qsizetype& at, QString& out)
     return false;
 }
 
+qsizetype NextOf(const QString& text, QChar c, qsizetype from)
+{
+    const qsizetype at = text.indexOf(c, from);
+    return at < 0 ? text.size() : at;
+}
+
 // The service's marked-up text as plain text: <b> … </b> become emphasis
 // ranges, other tags go, character references are decoded. A '<' that opens
 // no tag stays.
@@ -144,6 +154,11 @@ TDictionaryCard::TExample ReadMarkup(const QString& html)
     int bold = 0;
     qsizetype boldStart = 0;
     qsizetype at = 0;
+    // The next '>' and '<' after a '<', found again only once passed, so that
+    // a text of many '<' stays linear; the size when there is none. A tag
+    // holds no '<'.
+    qsizetype nextClose = -1;
+    qsizetype nextOpen = -1;
     while (at < html.size()) {
         const QChar c = html[at];
         if (c == u'&') {
@@ -153,7 +168,13 @@ TDictionaryCard::TExample ReadMarkup(const QString& html)
             }
             continue;
         }
-        const qsizetype close = c == u'<' ? html.indexOf(u'>', at + 1) : -1;
+        if (c == u'<') {
+            if (nextClose <= at)
+                nextClose = NextOf(html, u'>', at + 1);
+            if (nextOpen <= at)
+                nextOpen = NextOf(html, u'<', at + 1);
+        }
+        const qsizetype close = c == u'<' && nextClose < nextOpen && nextClose < html.size() ? nextClose : -1;
         const QStringView tag = close > at ? QStringView(html).mid(at + 1, close - at - 1) : QStringView();
         const bool isTag = !tag.isEmpty() && (tag.front().isLetter() || tag.front() == u'/');
         if (!isTag) {
@@ -164,7 +185,8 @@ TDictionaryCard::TExample ReadMarkup(const QString& html)
         at = close + 1;
         const bool closing = tag.front() == u'/';
         const QStringView tagName = closing ? tag.mid(1).trimmed() : tag.trimmed();
-        if (tagName.compare(u"b", Qt::CaseInsensitive) != 0 && !tagName.startsWith(u"b ", Qt::CaseInsensitive))
+        if (tagName.compare(u"b", Qt::CaseInsensitive) != 0 &&
+            !tagName.startsWith(u"b ", Qt::CaseInsensitive))
             continue;
         if (!closing) {
             if (bold++ == 0)
@@ -219,8 +241,7 @@ void ReadTransliteration(const json* sentences, TDictionaryCard& card)
     const json& row = sentences->back();
     // A translated segment holds its texts in [0] and [1]; the
     // transliteration row holds none there.
-    if (!row.is_array() || row.size() < 3 || (At(&row, 0) && (*At(&row, 0)).is_string())
-        || (At(&row, 1) && (*At(&row, 1)).is_string()))
+    if (!row.is_array() || row.size() < 3 || StringAt(&row, 0) || StringAt(&row, 1))
         return;
     card.Transliteration = StringAt(&row, 2).value_or(QString()).trimmed();
     card.SourceTransliteration = StringAt(&row, 3).value_or(QString()).trimmed();
@@ -323,8 +344,8 @@ QString Labelled(const QString& partOfSpeech, const QString& items)
 
 bool TDictionaryCard::IsEmpty() const
 {
-    return Groups.isEmpty() && Definitions.isEmpty() && Synonyms.isEmpty() && Examples.isEmpty()
-           && Transliteration.isEmpty() && SourceTransliteration.isEmpty() && DidYouMean.isEmpty();
+    return Groups.isEmpty() && Definitions.isEmpty() && Synonyms.isEmpty() && Examples.isEmpty() &&
+           Transliteration.isEmpty() && SourceTransliteration.isEmpty() && DidYouMean.isEmpty();
 }
 
 bool WantsDictionary(const QString& text)

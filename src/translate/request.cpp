@@ -104,7 +104,8 @@ QByteArray ToUtf8(const QString& text)
 }
 
 TTranslateRequest FormServiceRequest(const QString& serviceBaseUrl, QByteArrayView head, const QString& text,
-                                     const QString& sourceLang, const QString& targetLang, QByteArrayView tail)
+                                     const QString& sourceLang, const QString& targetLang,
+                                     QByteArrayView tail)
 {
     const QByteArray base = serviceBaseUrl.toUtf8();
     const QByteArray sl = sourceLang.toLatin1();

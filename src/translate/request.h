@@ -33,4 +33,5 @@ TTranslateRequest FormTranslateRequest(const QString& serviceBaseUrl, const QStr
 // (further fields, each starting with "&"). GET below PostThreshold, POST
 // from there on.
 TTranslateRequest FormServiceRequest(const QString& serviceBaseUrl, QByteArrayView head, const QString& text,
-                                     const QString& sourceLang, const QString& targetLang, QByteArrayView tail);
+                                     const QString& sourceLang, const QString& targetLang,
+                                     QByteArrayView tail);

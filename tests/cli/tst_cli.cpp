@@ -43,6 +43,10 @@ private slots:
     void refusedStandardInputFails();
     void unreadableCaFileIsRefused_data();
     void unreadableCaFileIsRefused();
+    void dictionaryCard_data();
+    void dictionaryCard();
+    void dictionaryOnlyForWords_data();
+    void dictionaryOnlyForWords();
 
 private:
     enum class TOutput
@@ -327,16 +331,25 @@ void TestCli::failedOutputFails_data()
 {
     QTest::addColumn<int>("output");
     QTest::addColumn<QByteArray>("reason");
-    QTest::newRow("full disk") << int(TOutput::FullDisk) << QByteArray("No space left on device");
-    QTest::newRow("closed pipe") << int(TOutput::ClosedPipe) << QByteArray("Broken pipe");
+    QTest::addColumn<bool>("dictionary");
+    QTest::newRow("full disk") << int(TOutput::FullDisk) << QByteArray("No space left on device") << false;
+    QTest::newRow("closed pipe") << int(TOutput::ClosedPipe) << QByteArray("Broken pipe") << false;
+    // The translation's write fails before the card is asked for.
+    QTest::newRow("full disk, --dictionary")
+        << int(TOutput::FullDisk) << QByteArray("No space left on device") << true;
+    QTest::newRow("closed pipe, --dictionary")
+        << int(TOutput::ClosedPipe) << QByteArray("Broken pipe") << true;
 }
 
 void TestCli::failedOutputFails()
 {
     QFETCH(int, output);
     QFETCH(QByteArray, reason);
-    const TRun run = Run({QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")}, QByteArray(),
-                         TOutput(output));
+    QFETCH(bool, dictionary);
+    QStringList args{QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hi")};
+    if (dictionary)
+        args.prepend(QStringLiteral("--dictionary"));
+    const TRun run = Run(args, QByteArray(), TOutput(output));
     QCOMPARE(run.ExitCode, 1);
     QCOMPARE(run.Err,
              "parlino-translate: unable to write the translation to standard output: " + reason + "\n");
@@ -490,6 +503,100 @@ void TestCli::unreadableCaFileIsRefused()
     QCOMPARE(run.Err, "ERROR: Failed to parse translation results.\nPARLINO_CA_FILE names \"" +
                           QFile::encodeName(FCaFile) + "\", which cannot be read: " + reason + "\n");
     QVERIFY(FServer->Requests().isEmpty());
+}
+
+void TestCli::dictionaryCard_data()
+{
+    QTest::addColumn<TReply>("cardReply");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<int>("cardRequests");
+
+    QTest::newRow("card")
+        << TReply::Json(R"([null,[["noun",["Hallo"],[["Hallo",["hello","hi"],null,0.5]],)"
+                        R"("hello",1]],"en",null,null,null,null,)"
+                        R"(["<b><i>Hello</i></b>","Hello"]])")
+        << QByteArray("Hallo Welt\n\nDid you mean: Hello\nTranslations:\nnoun: Hallo (hello, hi)\n") << 1;
+    // A card that fails or is empty leaves the translation as it is.
+    QTest::newRow("no card") << TReply::Json("[null,null,\"en\"]") << QByteArray("Hallo Welt\n") << 1;
+    QTest::newRow("refused") << TReply::Status("HTTP/1.1 429 Too Many Requests") << QByteArray("Hallo Welt\n")
+                             << 1;
+    QTest::newRow("server error") << TReply::Status("HTTP/1.1 500 Internal Server Error", "[[1]]")
+                                  << QByteArray("Hallo Welt\n") << 1;
+    QTest::newRow("garbage") << TReply::Json("<html>") << QByteArray("Hallo Welt\n") << 1;
+    QTest::newRow("cut") << TReply::Json(R"([null,[["noun",["Hal)") << QByteArray("Hallo Welt\n") << 1;
+    // libcurl sends a request again once when a kept-alive connection closes
+    // without an answer.
+    QTest::newRow("closed") << TReply::Closed() << QByteArray("Hallo Welt\n") << 2;
+    QTest::newRow("time limit") << TReply::Silent() << QByteArray("Hallo Welt\n") << 1;
+}
+
+void TestCli::dictionaryCard()
+{
+    QFETCH(TReply, cardReply);
+    QFETCH(QByteArray, out);
+    QFETCH(int, cardRequests);
+    FServer->SetHandler([cardReply](const TRecordedRequest& request) {
+        if (request.RequestLine.contains("dt=bd"))
+            return cardReply;
+        return TReply::Json(R"([[["Hallo ","Hello "],["Welt","world"]]])");
+    });
+    FEnv.insert(QStringLiteral("PARLINO_TEST_STALL_TIMEOUT_MS"), QStringLiteral("300"));
+    const TRun run = Run({QStringLiteral("--dictionary"), QStringLiteral("--from"), QStringLiteral("en"),
+                          QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Helo!")});
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Out, out);
+    const QList<TRecordedRequest> requests = FServer->Requests();
+    QCOMPARE(requests.size(), 1 + cardRequests);
+    // The designed request first, unchanged; then the card's.
+    QCOMPARE(requests[0].RequestLine,
+             QByteArray("GET /translate_a/single?client=gtx&dt=t&q=Helo!&sl=en&tl=de HTTP/1.1"));
+    for (qsizetype i = 1; i < requests.size(); ++i)
+        QCOMPARE(requests[i].RequestLine,
+                 QByteArray("GET /translate_a/single?client=gtx&dt=bd&dt=md&dt=ex&dt=ss"
+                            "&dt=rm&dt=qca&q=Helo!&sl=en&tl=de&hl=en HTTP/1.1"));
+}
+
+// Exactly today's requests and output where no card is asked for: without
+// the option, for a sentence, and when the translation failed.
+void TestCli::dictionaryOnlyForWords_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<TReply>("reply");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+
+    const TReply translation = TReply::Json(R"([[["Hallo ","Hello "],["Welt","world"]]])");
+    QTest::newRow("a word without the option")
+        << QStringList{QStringLiteral("--to"), QStringLiteral("de"), QStringLiteral("Hello")} << translation
+        << 0 << QByteArray("Hallo Welt\n");
+    QTest::newRow("a sentence") << QStringList{QStringLiteral("--dictionary"), QStringLiteral("--to"),
+                                               QStringLiteral("de"), QStringLiteral("Hello. How are you?")}
+                                << translation << 0 << QByteArray("Hallo Welt\n");
+    QTest::newRow("two lines") << QStringList{QStringLiteral("--dictionary"), QStringLiteral("--to"),
+                                              QStringLiteral("de"), QStringLiteral("Hello\nworld")}
+                               << translation << 0 << QByteArray("Hallo Welt\n");
+    QTest::newRow("failed translation")
+        << QStringList{QStringLiteral("--dictionary"), QStringLiteral("--engine"), QStringLiteral("online"),
+                       QStringLiteral("--to"),         QStringLiteral("de"),       QStringLiteral("Hello")}
+        << TReply::Status("HTTP/1.1 503 Service Unavailable") << 1 << QByteArray();
+}
+
+void TestCli::dictionaryOnlyForWords()
+{
+    QFETCH(QStringList, args);
+    QFETCH(TReply, reply);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    FServer->AnswerAlways(reply);
+    const TRun run = Run(args);
+    QCOMPARE(run.ExitCode, exitCode);
+    QCOMPARE(run.Out, out);
+    const QList<TRecordedRequest> requests = FServer->Requests();
+    QCOMPARE(requests.size(), 1);
+    QVERIFY2(requests[0].RequestLine.contains("?client=gtx&dt=t&q=") ||
+                 requests[0].RequestLine.startsWith("POST"),
+             requests[0].RequestLine.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)
