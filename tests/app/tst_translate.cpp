@@ -67,6 +67,20 @@ QStringList Codes(const QComboBox* selector)
     return codes;
 }
 
+// The server's handler for texts from outside: the request for "first" waits
+// until the test releases it; each answer is its own text in capitals.
+TRequestHandler HoldFirstEchoRest(QSemaphore& release)
+{
+    return [&release](const TRecordedRequest& request) {
+        const QByteArray line = request.RequestLine;
+        if (line.contains("q=first"))
+            release.acquire();
+        const qsizetype from = line.indexOf("q=") + 2;
+        const QByteArray text = line.mid(from, line.indexOf('&', from) - from);
+        return TReply::Json(QByteArray("[[[\"") + text.toUpper() + "\",\"" + text + "\"]]]");
+    };
+}
+
 QStringList Texts(std::initializer_list<const char*> texts)
 {
     QStringList list;
@@ -679,16 +693,8 @@ void TestTranslate::outsideTextWaitsForTheRunningJob()
 {
     QFETCH(QStringList, outside);
 
-    // The first request waits for the test; each answer names its text.
     QSemaphore release;
-    FServer->SetHandler([&release](const TRecordedRequest& request) {
-        const QByteArray line = request.RequestLine;
-        if (line.contains("q=first"))
-            release.acquire();
-        const qsizetype from = line.indexOf("q=") + 2;
-        const QByteArray text = line.mid(from, line.indexOf('&', from) - from);
-        return TReply::Json(QByteArray("[[[\"") + text.toUpper() + "\",\"" + text + "\"]]]");
-    });
+    FServer->SetHandler(HoldFirstEchoRest(release));
     QVERIFY(ShowWindow());
     SetSource(QStringLiteral("first"));
     FWindow->Controls().btnTrans->click();
@@ -899,16 +905,8 @@ void TestTranslate::lateOutcomeOfACancelledJobIsDropped()
 
 void TestTranslate::cancelDropsTheWaitingText()
 {
-    // The first request waits for the test; each answer names its text.
     QSemaphore release;
-    FServer->SetHandler([&release](const TRecordedRequest& request) {
-        const QByteArray line = request.RequestLine;
-        if (line.contains("q=first"))
-            release.acquire();
-        const qsizetype from = line.indexOf("q=") + 2;
-        const QByteArray text = line.mid(from, line.indexOf('&', from) - from);
-        return TReply::Json(QByteArray("[[[\"") + text.toUpper() + "\",\"" + text + "\"]]]");
-    });
+    FServer->SetHandler(HoldFirstEchoRest(release));
     QVERIFY(ShowWindow());
     TMainControls& ui = FWindow->Controls();
     SetSource(QStringLiteral("first"));
