@@ -21,9 +21,11 @@ bool TDictionaryRun::Start(const IHttpClient& like, const QString& serviceBaseUr
                            const QString& sourceLang, const QString& targetLang)
 {
     Abandon();
-    std::unique_ptr<IHttpClient> http = like.Sibling();
+    std::unique_ptr<IHttpClient> http = FIdle ? std::move(FIdle) : like.Sibling();
     if (!http)
         return false;
+    // The proxy may have changed in Options since the kept client was made.
+    http->SetProxy(like.Proxy());
     // Before the thread starts: an abort from here on stays in force.
     http->PrepareRequestHeaders();
     auto job = std::make_unique<TJob>();
@@ -81,5 +83,6 @@ void TDictionaryRun::Ended(const TJob* job)
     if (held == FJobs.end())
         return;
     (*held)->Thread->deleteLater();
+    FIdle = std::move((*held)->Http);
     FJobs.erase(held);
 }

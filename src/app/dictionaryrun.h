@@ -54,6 +54,10 @@ private:
     void Finished(quint64 number, const std::optional<TDictionaryCard>& card, const QString& text);
     void Ended(const TJob* job);
 
+    // The client of the last job that ended, kept for the next card, so
+    // that its connection to the service is used again.
+    std::unique_ptr<IHttpClient> FIdle;
+
     QString FInterfaceLang = QStringLiteral("en");
     std::vector<std::unique_ptr<TJob>> FJobs;
     quint64 FNumber = 0;
